@@ -1,0 +1,92 @@
+// AttributeSet: the growing set of the reasoning (a closure, a reached set), over any number of
+// names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set_list.h"
+
+namespace fdpreserve {
+
+// A set of attribute ids held two ways at once: one bit per id of the universe, for a membership
+// test of one load, and the list of members, so that size, copying and emptying cost the number of
+// members, not the number of names in the problem. Ids must be below the universe size given at
+// construction; iteration (ids()) is in id order, which is name order.
+class AttributeSet {
+  public:
+    AttributeSet() = default;
+    explicit AttributeSet(std::size_t universe) : bits_((universe + 63) / 64, 0) {}
+
+    // Copying keeps the universe; assigning into a set of the same universe reuses its memory.
+    AttributeSet(const AttributeSet&) = default;
+    AttributeSet(AttributeSet&&) noexcept = default;
+    AttributeSet& operator=(AttributeSet&&) noexcept = default;
+    AttributeSet& operator=(const AttributeSet& other);
+
+    std::size_t size() const { return members_.size(); }
+    // How many ids the set has room for.
+    std::size_t universe() const { return bits_.size() * 64; }
+    bool empty() const { return members_.empty(); }
+    bool contains(AttributeId id) const { return (bits_[id >> 6] >> (id & 63)) & 1U; }
+
+    // Adds `id` unless the set holds it already.
+    void insertAttribute(AttributeId id) {
+        std::uint64_t& word = bits_[id >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (id & 63);
+        if ((word & bit) == 0) {
+            word |= bit;
+            members_.push_back(id);
+        }
+    }
+
+    // Removes every member, in time proportional to their number.
+    void clear();
+
+    // The members in id order.
+    std::vector<AttributeId> ids() const;
+    // The members in no particular order, for walks whose result does not depend on it.
+    AttributeSetView members() const { return members_; }
+
+    friend bool operator==(const AttributeSet& a, const AttributeSet& b) {
+        return a.ids() == b.ids();
+    }
+
+  private:
+    std::vector<std::uint64_t> bits_;
+    std::vector<AttributeId> members_;  // in order of insertion
+};
+
+// The operations the reasoning performs on sets; the names say which set is read and which grows.
+inline bool containsAll(const AttributeSet& container, AttributeSetView candidate) {
+    for (AttributeId id : candidate) {
+        if (!container.contains(id)) {
+            return false;
+        }
+    }
+    return true;
+}
+inline bool containsAll(const AttributeSet& container, const AttributeSet& candidate) {
+    return containsAll(container, candidate.members());
+}
+inline void insertAll(AttributeSet& target, AttributeSetView source) {
+    for (AttributeId id : source) {
+        target.insertAttribute(id);
+    }
+}
+inline void insertAll(AttributeSet& target, const AttributeSet& source) {
+    insertAll(target, source.members());
+}
+// Inserts into `target` every name that both `first` and `second` hold; the target keeps its names.
+inline void intersectInto(AttributeSetView first, const AttributeSet& second,
+                          AttributeSet& target) {
+    for (AttributeId id : first) {
+        if (second.contains(id)) {
+            target.insertAttribute(id);
+        }
+    }
+}
+
+}  // namespace fdpreserve

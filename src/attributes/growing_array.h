@@ -1,0 +1,135 @@
+// GrowingArray: the flat storage behind the large arrays of a run (name bytes, set lists).
+#pragma once
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace fdpreserve {
+
+// A contiguous array of trivially copyable values whose memory comes straight from the kernel.
+// It grows with mremap, which moves page mappings instead of bytes, so growing never holds a
+// second copy of the contents and capacity that was never written costs no physical memory.
+// Running out of address space throws std::bad_alloc, like any other allocation.
+template <class T>
+class GrowingArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+    static_assert(4096 % sizeof(T) == 0, "an element must not straddle a page boundary");
+
+  public:
+    GrowingArray() = default;
+    GrowingArray(const GrowingArray& other) { *this = other; }
+    GrowingArray(GrowingArray&& other) noexcept { swap(other); }
+    GrowingArray& operator=(const GrowingArray& other) {
+        if (this != &other) {
+            clear();
+            reserve(other.size_);
+            if (other.size_ != 0) {
+                std::memcpy(data_, other.data_, other.size_ * sizeof(T));
+            }
+            size_ = other.size_;
+        }
+        return *this;
+    }
+    GrowingArray& operator=(GrowingArray&& other) noexcept {
+        GrowingArray(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~GrowingArray() {
+        if (data_ != nullptr) {
+            munmap(data_, capacity_ * sizeof(T));
+        }
+    }
+
+    void swap(GrowingArray& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T& back() { return data_[size_ - 1]; }
+
+    void push_back(T value) {
+        if (size_ == capacity_) {
+            reserve(size_ + 1);
+        }
+        data_[size_++] = value;
+    }
+
+    // Appends `count` values copied from `values`.
+    void append(const T* values, std::size_t count) {
+        reserve(size_ + count);
+        if (count != 0) {
+            std::memcpy(data_ + size_, values, count * sizeof(T));
+        }
+        size_ += count;
+    }
+
+    // Grows or shrinks the array; new elements are zero (fresh pages are zero-filled).
+    void resize(std::size_t count) {
+        reserve(count);
+        if (count > size_) {
+            std::memset(static_cast<void*>(data_ + size_), 0, (count - size_) * sizeof(T));
+        }
+        size_ = count;
+    }
+
+    // Grows the array over capacity the caller has already written (after reserve).
+    void resizeUninitialized(std::size_t count) {
+        reserve(count);
+        size_ = count;
+    }
+
+    void clear() { size_ = 0; }
+
+    void reserve(std::size_t wanted) {
+        if (wanted <= capacity_) {
+            return;
+        }
+        std::size_t capacity = std::max<std::size_t>(capacity_ * 2, kPageBytes / sizeof(T));
+        capacity = std::max(capacity, wanted);
+        if (capacity > kMaxBytes / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        std::size_t bytes = roundToPages(capacity * sizeof(T));
+        void* memory =
+            data_ == nullptr
+                ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
+        if (memory == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        data_ = static_cast<T*>(memory);
+        capacity_ = bytes / sizeof(T);
+    }
+
+  private:
+    static constexpr std::size_t kPageBytes = 4096;
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 46;
+
+    static std::size_t roundToPages(std::size_t bytes) {
+        return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;  // counted in elements; the mapping is capacity_ * sizeof(T) bytes
+};
+
+}  // namespace fdpreserve

@@ -1,0 +1,92 @@
+// SmallAttributeSet: a set of attribute ids below 64 * Words, as that many machine words.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set_list.h"
+
+namespace fdpreserve {
+
+// While a problem has at most a few hundred names, a whole set fits in one to four words: copying
+// is a few moves, an inclusion test is a masked compare per word and the size a population count,
+// which is what keeps the closure's inner loop at a handful of instructions per dependency.
+template <std::size_t Words>
+class SmallAttributeSet {
+  public:
+    static constexpr std::size_t kCapacity = 64 * Words;
+
+    std::size_t size() const {
+        std::size_t count = 0;
+        for (std::uint64_t word : words_) {
+            count += static_cast<std::size_t>(std::popcount(word));
+        }
+        return count;
+    }
+    bool contains(AttributeId id) const { return (words_[id >> 6] >> (id & 63)) & 1U; }
+    void insertAttribute(AttributeId id) { words_[id >> 6] |= std::uint64_t{1} << (id & 63); }
+    void clear() { words_ = {}; }
+
+    const std::array<std::uint64_t, Words>& words() const { return words_; }
+    std::array<std::uint64_t, Words>& words() { return words_; }
+
+    friend bool operator==(const SmallAttributeSet&, const SmallAttributeSet&) = default;
+
+  private:
+    std::array<std::uint64_t, Words> words_{};
+};
+
+template <std::size_t Words>
+SmallAttributeSet<Words> toSmallAttributeSet(AttributeSetView ids) {
+    SmallAttributeSet<Words> set;
+    for (AttributeId id : ids) {
+        set.insertAttribute(id);
+    }
+    return set;
+}
+
+template <std::size_t Words>
+bool containsAll(const SmallAttributeSet<Words>& container,
+                 const SmallAttributeSet<Words>& candidate) {
+    std::uint64_t missing = 0;
+    for (std::size_t i = 0; i < Words; ++i) {
+        missing |= candidate.words()[i] & ~container.words()[i];
+    }
+    return missing == 0;
+}
+template <std::size_t Words>
+bool containsAll(const SmallAttributeSet<Words>& container, AttributeSetView candidate) {
+    for (AttributeId id : candidate) {
+        if (!container.contains(id)) {
+            return false;
+        }
+    }
+    return true;
+}
+template <std::size_t Words>
+void insertAll(SmallAttributeSet<Words>& target, const SmallAttributeSet<Words>& source) {
+    for (std::size_t i = 0; i < Words; ++i) {
+        target.words()[i] |= source.words()[i];
+    }
+}
+template <std::size_t Words>
+void intersectInto(AttributeSetView first, const SmallAttributeSet<Words>& second,
+                   SmallAttributeSet<Words>& target) {
+    for (AttributeId id : first) {
+        if (second.contains(id)) {
+            target.insertAttribute(id);
+        }
+    }
+}
+template <std::size_t Words>
+void intersectInto(const SmallAttributeSet<Words>& first, const SmallAttributeSet<Words>& second,
+                   SmallAttributeSet<Words>& target) {
+    for (std::size_t i = 0; i < Words; ++i) {
+        target.words()[i] |= first.words()[i] & second.words()[i];
+    }
+}
+
+}  // namespace fdpreserve

@@ -1,0 +1,31 @@
+// FileStreamBuf: the result file as a stream buffer over a file descriptor.
+#pragma once
+
+#include <streambuf>
+#include <vector>
+
+namespace fdpreserve {
+
+// Buffers output and writes it with write(2) when flushed, so one echoed and flushed line costs
+// one system call. The first failed write is remembered (error() gives its errno) and makes the
+// stream fail, after which nothing more is written: what was written before stays.
+class FileStreamBuf : public std::streambuf {
+  public:
+    explicit FileStreamBuf(int fd);
+    int error() const { return error_; }
+
+  protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    bool writeAll(const char* bytes, std::size_t count);
+    bool writePending();
+
+    int fd_;
+    int error_ = 0;
+    std::vector<char> buffer_;
+};
+
+}  // namespace fdpreserve

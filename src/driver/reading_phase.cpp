@@ -1,0 +1,45 @@
+// The reading phase: the scheme block, then the dependency block, through one current line.
+#include "driver/reading_phase.h"
+
+#include "attributes/parse_attribute_list.h"
+
+namespace fdpreserve {
+namespace {
+
+bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
+    return reader.condition() != ReaderCondition::failed && !line.empty();
+}
+
+}  // namespace
+
+void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line) {
+    reader.readLine(line);
+    result.write(line.data(), static_cast<std::streamsize>(line.size()));
+    result.put('\n');
+    result.flush();
+}
+
+void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                       AttributeNames& names, Decomposition& decomposition) {
+    readAndEchoLine(reader, result, line);
+    while (blockGoesOn(reader, line)) {
+        parseAttributeList(line, names, decomposition);
+        readAndEchoLine(reader, result, line);
+    }
+}
+
+void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                        AttributeNames& names, DependencyList& dependencies) {
+    constexpr std::string_view kArrow = "->";
+    readAndEchoLine(reader, result, line);
+    while (blockGoesOn(reader, line)) {
+        const std::size_t arrow = line.find(kArrow);
+        parseAttributeList(line.substr(0, arrow), names, dependencies.sides());
+        // Without an arrow, the cut is taken at position npos + 2, which wraps to 1.
+        line.remove_prefix(arrow == std::string_view::npos ? 1 : arrow + kArrow.size());
+        parseAttributeList(line, names, dependencies.sides());
+        readAndEchoLine(reader, result, line);
+    }
+}
+
+}  // namespace fdpreserve

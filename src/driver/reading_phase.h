@@ -1,0 +1,30 @@
+// The reading phase: the problem file's two blocks read into the lists, every attempt echoed.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "attributes/attribute_names.h"
+#include "driver/problem_reader.h"
+#include "reasoning/decomposition.h"
+#include "reasoning/dependency_list.h"
+
+namespace fdpreserve {
+
+// One read attempt, then its echo: the current line, a line end, and a flush, whatever the
+// attempt's outcome (a failed attempt echoes what the line still holds).
+void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line);
+
+// The scheme block: every line up to an empty line or a failed attempt becomes one scheme. The
+// line that ends the block is echoed but not parsed.
+void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                       AttributeNames& names, Decomposition& decomposition);
+
+// The dependency block: every line up to an empty line or a failed attempt is cut at its first
+// "->" into a left and a right text. The cut leaves the right text in `line`, which is what a
+// failed attempt after the last line then echoes. A line without an arrow gives the whole line as
+// left text and the line less its first byte as right text, so result files stay as they are.
+void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                        AttributeNames& names, DependencyList& dependencies);
+
+}  // namespace fdpreserve

@@ -1,0 +1,36 @@
+// attributeClosure: every attribute that a start set determines under the dependencies.
+#pragma once
+
+#include <cstddef>
+
+#include "attributes/attribute_set.h"
+#include "reasoning/dependency_list.h"
+
+namespace fdpreserve {
+
+// The plain iterative closure: start from a copy of `start`, walk every dependency in list order
+// and add its rhs whenever the result holds its whole lhs (later dependencies see what earlier
+// ones added), and repeat whole passes until one adds nothing. Nothing is cached between calls and
+// there is no index: every pass tests every dependency.
+//
+// `Set` is a working-set representation (AttributeSet, SmallAttributeSet) and `Dependencies` a
+// range of records with `lhs` and `rhs` in a form that containsAll and insertAll take with it.
+// The result is written into `result`, whose memory a caller may reuse from call to call.
+template <class Set, class Dependencies>
+void attributeClosureInto(const Set& start, const Dependencies& dependencies, Set& result) {
+    result = start;
+    std::size_t rememberedSize = 0;
+    while (result.size() != rememberedSize) {
+        rememberedSize = result.size();
+        for (const auto& dependency : dependencies) {
+            if (containsAll(result, dependency.lhs)) {
+                insertAll(result, dependency.rhs);
+            }
+        }
+    }
+}
+
+// The closure of `start` under `dependencies`, as a fresh set. An empty start gives the empty set.
+AttributeSet attributeClosure(const AttributeSet& start, const DependencyList& dependencies);
+
+}  // namespace fdpreserve

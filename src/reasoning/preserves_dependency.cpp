@@ -1,0 +1,22 @@
+// preservesDependency: the test over the general set representation.
+#include "reasoning/preserves_dependency.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace fdpreserve {
+
+bool preservesDependency(const Decomposition& decomposition, const FunctionalDependency& dependency,
+                         const DependencyList& dependencies) {
+    std::size_t universe = std::max(decomposition.idLimit(), dependencies.sides().idLimit());
+    for (AttributeSetView side : {dependency.lhs, dependency.rhs}) {
+        if (!side.empty()) {
+            universe = std::max<std::size_t>(universe, std::size_t{side.back()} + 1);
+        }
+    }
+    const std::vector<FunctionalDependency> table(dependencies.begin(), dependencies.end());
+    PreservationWorkspace<AttributeSet> work{AttributeSet(universe)};
+    return preservesDependencyWith(decomposition, dependency.lhs, dependency.rhs, table, work);
+}
+
+}  // namespace fdpreserve
