@@ -133,7 +133,8 @@ int runDependencyCheck(int argc, char** argv) {
     }
     if (problemFile.isOpen() && sameRegularFile(problemFile.fd(), resultFile.fd())) {
         std::fprintf(stderr,
-                     "fdpreserve: result file '%s' is the problem file '%s'; nothing was written\n",
+                     "fdpreserve: cannot write result file '%s': it is the problem file '%s', "
+                     "which is left as it was\n",
                      printable(resultPath).c_str(), printable(problemPath).c_str());
         return kExitFileFailure;
     }

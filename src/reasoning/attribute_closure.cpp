@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "reasoning/dependency_table.h"
+
 namespace fdpreserve {
 
 AttributeSet attributeClosure(const AttributeSet& start, const DependencyList& dependencies) {
     const std::size_t universe = std::max(start.universe(), dependencies.sides().idLimit());
     AttributeSet startCopy(universe);
     insertAll(startCopy, start);
-    const std::vector<FunctionalDependency> table(dependencies.begin(), dependencies.end());
+    const std::vector<FunctionalDependency> table = dependencyTable(dependencies);
     AttributeSet result(universe);
     attributeClosureInto(startCopy, table, result);
     return result;

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "attributes/small_attribute_set.h"
+#include "reasoning/dependency_table.h"
 #include "reasoning/preserves_dependency.h"
 
 namespace fdpreserve {
 namespace {
-
-template <std::size_t Words>
-struct SmallDependency {
-    SmallAttributeSet<Words> lhs;
-    SmallAttributeSet<Words> rhs;
-};
 
 template <class Set, class Dependencies>
 bool walkDependencies(const Decomposition& decomposition, const DependencyList& dependencies,
@@ -31,13 +26,8 @@ bool walkDependencies(const Decomposition& decomposition, const DependencyList& 
 // Up to 64 * Words names: each dependency's sides become a few words, side by side in one array.
 template <std::size_t Words>
 bool walkWithSmallSets(const Decomposition& decomposition, const DependencyList& dependencies) {
-    std::vector<SmallDependency<Words>> table;
-    table.reserve(dependencies.size());
-    for (const FunctionalDependency& dependency : dependencies) {
-        table.push_back({toSmallAttributeSet<Words>(dependency.lhs),
-                         toSmallAttributeSet<Words>(dependency.rhs)});
-    }
-    return walkDependencies(decomposition, dependencies, table, SmallAttributeSet<Words>{});
+    return walkDependencies(decomposition, dependencies, smallDependencyTable<Words>(dependencies),
+                            SmallAttributeSet<Words>{});
 }
 
 }  // namespace
@@ -56,8 +46,8 @@ bool preservesAllDependencies(const Decomposition& decomposition,
         case 4:
             return walkWithSmallSets<4>(decomposition, dependencies);
         default: {
-            const std::vector<FunctionalDependency> table(dependencies.begin(), dependencies.end());
-            return walkDependencies(decomposition, dependencies, table, AttributeSet(universe));
+            return walkDependencies(decomposition, dependencies, dependencyTable(dependencies),
+                                    AttributeSet(universe));
         }
     }
 }

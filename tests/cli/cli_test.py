@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Whole-binary tests of fdpreserve: exit statuses, messages and result files, byte for byte.
+
+Usage: cli_test.py PATH-TO-FDPRESERVE
+
+CI runs as root, for whom permission bits stop no read or write, so each failure to open, read
+or write is shown with a case that fails for root too: a directory, a missing folder, /dev/full.
+The permission-bit cases run only for other users.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BINARY = None
+USUAL_PROBLEM = b"A,B\nB,C\n\nA->B\nB->C\n"
+USUAL_RESULT = b"A,B\nB,C\n\nA->B\nB->C\n\n\nfuggosegorzo"
+UNREAD_RESULT = b"\n\n\nfuggosegorzo"  # what a problem file that cannot be read gives
+MESSAGE = re.compile(r"^fdpreserve: [^\n]+: [^\n]+\n$")
+
+
+class CliTestCase(unittest.TestCase):
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.dir = self._dir.name
+
+    def tearDown(self):
+        for root, dirs, _ in os.walk(self.dir):
+            for name in dirs:
+                os.chmod(os.path.join(root, name), 0o755)
+        self._dir.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def run_tool(self, *args, stdin=subprocess.DEVNULL):
+        return subprocess.run([BINARY, *args], stdin=stdin, capture_output=True, cwd=self.dir,
+                              timeout=60)
+
+    def assert_failure(self, run, status, *message_parts):
+        self.assertEqual(run.returncode, status, run.stderr)
+        self.assertEqual(run.stdout, b"")
+        stderr = run.stderr.decode("utf-8", "replace")
+        self.assertRegex(stderr, MESSAGE)
+        for part in message_parts:
+            self.assertIn(part, stderr)
+
+
+class SuccessfulRuns(CliTestCase):
+    def test_both_verdicts_exit_zero_and_print_nothing(self):
+        cases = [
+            ("preserved", USUAL_PROBLEM, USUAL_RESULT),
+            ("not preserved", b"A,C\nB,C\n\nA->B\nB->C\n",
+             b"A,C\nB,C\n\nA->B\nB->C\n\n\nnem fugosegorzo"),
+            ("empty problem file", b"", UNREAD_RESULT),
+            ("CR LF problem file", USUAL_PROBLEM.replace(b"\n", b"\r\n"), USUAL_RESULT),
+        ]
+        for label, problem, result in cases:
+            with self.subTest(label):
+                run = self.run_tool(self.write("problem.txt", problem), "result.txt")
+                self.assertEqual((run.returncode, run.stdout, run.stderr), (0, b"", b""))
+                self.assertEqual(self.read(self.path("result.txt")), result)
+
+    def test_old_longer_content_is_replaced_whole(self):
+        self.write("result.txt", b"x" * 10000)
+        run = self.run_tool(self.write("problem.txt", USUAL_PROBLEM), "result.txt")
+        self.assertEqual(run.returncode, 0)
+        self.assertEqual(self.read(self.path("result.txt")), USUAL_RESULT)
+
+    def test_further_arguments_are_ignored(self):
+        problem = self.write("problem.txt", USUAL_PROBLEM)
+        run = self.run_tool(problem, "result.txt", "extra", "--help", "-h")
+        self.assertEqual((run.returncode, run.stderr), (0, b""))
+        self.assertEqual(self.read(self.path("result.txt")), USUAL_RESULT)
+        self.assertFalse(os.path.exists(self.path("extra")))
+
+    def test_two_arguments_are_paths_even_when_they_look_like_options(self):
+        self.write("--help", USUAL_PROBLEM)
+        run = self.run_tool("--help", "--version")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, b"", b""))
+        self.assertEqual(self.read(self.path("--version")), USUAL_RESULT)
+
+    def test_special_files_stand_for_standard_input_and_output(self):
+        run = subprocess.run([BINARY, "/dev/stdin", "/dev/stdout"], input=USUAL_PROBLEM,
+                             capture_output=True, timeout=60)
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, USUAL_RESULT, b""))
+
+
+class Usage(CliTestCase):
+    def test_too_few_arguments(self):
+        for args in [(), ("problem.txt",)]:
+            with self.subTest(args=args):
+                self.write("problem.txt", USUAL_PROBLEM)
+                run = self.run_tool(*args)
+                self.assertEqual(run.returncode, 2)
+                self.assertEqual(run.stdout, b"")
+                self.assertIn(b"Usage: fdpreserve PROBLEM-FILE RESULT-FILE", run.stderr)
+                self.assertIn(b"Exit status", run.stderr)
+                self.assertEqual(os.listdir(self.dir), ["problem.txt"])
+
+    def test_help_and_version(self):
+        for option, expected in [("--help", b"Usage: fdpreserve"), ("-h", b"Usage: fdpreserve"),
+                                 ("--version", b"fdpreserve ")]:
+            with self.subTest(option):
+                run = self.run_tool(option)
+                self.assertEqual((run.returncode, run.stderr), (0, b""))
+                self.assertTrue(run.stdout.startswith(expected), run.stdout)
+                self.assertEqual(os.listdir(self.dir), [])
+
+    def test_help_that_cannot_be_written_is_a_failure(self):
+        with open("/dev/full", "wb") as full:
+            run = subprocess.run([BINARY, "--help"], stdout=full, stderr=subprocess.PIPE,
+                                 timeout=60)
+        self.assertEqual(run.returncode, 1)
+
+
+class ProblemFileFailures(CliTestCase):
+    def test_missing_problem_file_reads_as_empty_and_is_reported(self):
+        run = self.run_tool("missing.txt", "result.txt")
+        self.assert_failure(run, 1, "cannot open problem file 'missing.txt'")
+        self.assertEqual(self.read(self.path("result.txt")), UNREAD_RESULT)
+
+    def test_directory_as_problem_file_reads_as_empty_and_is_reported(self):
+        os.mkdir(self.path("folder"))
+        run = self.run_tool("folder", "result.txt")
+        self.assert_failure(run, 1, "problem file 'folder'")
+        self.assertEqual(self.read(self.path("result.txt")), UNREAD_RESULT)
+
+    @unittest.skipIf(os.geteuid() == 0, "permission bits do not stop root")
+    def test_unreadable_problem_file(self):
+        os.chmod(self.write("problem.txt", USUAL_PROBLEM), 0)
+        run = self.run_tool("problem.txt", "result.txt")
+        self.assert_failure(run, 1, "cannot open problem file 'problem.txt'")
+        self.assertEqual(self.read(self.path("result.txt")), UNREAD_RESULT)
+
+
+class ResultFileFailures(CliTestCase):
+    def test_result_file_that_cannot_be_opened(self):
+        os.mkdir(self.path("folder"))
+        cases = [
+            ("its folder is missing", "no-such-folder/result.txt"),
+            ("it is a directory", "folder"),
+        ]
+        for label, result in cases:
+            with self.subTest(label):
+                run = self.run_tool(self.write("problem.txt", USUAL_PROBLEM), result)
+                self.assert_failure(run, 1, "cannot open result file '%s'" % result)
+                self.assertFalse(os.path.exists(self.path("no-such-folder")))
+
+    def test_both_files_failing_reports_both(self):
+        run = self.run_tool("missing.txt", "no-such-folder/result.txt")
+        self.assertEqual(run.returncode, 1)
+        lines = run.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 2, run.stderr)
+        self.assertIn("problem file 'missing.txt'", lines[0])
+        self.assertIn("result file 'no-such-folder/result.txt'", lines[1])
+
+    def test_a_full_disk_is_reported(self):
+        for label, problem in [("short result", USUAL_PROBLEM),
+                               ("long line", b"A" * 300000 + b"\n\n")]:
+            with self.subTest(label):
+                run = self.run_tool(self.write("problem.txt", problem), "/dev/full")
+                self.assert_failure(run, 1, "cannot write result file '/dev/full'")
+
+    @unittest.skipIf(os.geteuid() == 0, "permission bits do not stop root")
+    def test_result_file_without_write_permission(self):
+        os.chmod(self.write("result.txt", b"old"), 0o444)
+        run = self.run_tool(self.write("problem.txt", USUAL_PROBLEM), "result.txt")
+        self.assert_failure(run, 1, "cannot open result file 'result.txt'")
+        self.assertEqual(self.read(self.path("result.txt")), b"old")
+
+    def test_control_bytes_in_a_path_keep_the_message_on_one_line(self):
+        run = self.run_tool("missing\nfile", "no-such-folder/result.txt")
+        self.assertEqual(run.returncode, 1)
+        self.assertIn(b"missing\\x0afile", run.stderr)
+        self.assertEqual(len(run.stderr.splitlines()), 2)
+
+
+class SameFile(CliTestCase):
+    def test_the_problem_file_is_never_emptied(self):
+        os.mkdir(self.path("sub"))
+        problem = self.write("problem.txt", USUAL_PROBLEM)
+        os.symlink("problem.txt", self.path("symlink.txt"))
+        os.link(problem, self.path("hardlink.txt"))
+        cases = [
+            ("the same path", "problem.txt"),
+            ("a symbolic link", "symlink.txt"),
+            ("a hard link", "hardlink.txt"),
+            ("a path through ..", "sub/../problem.txt"),
+            ("an absolute path", problem),
+        ]
+        for label, result in cases:
+            with self.subTest(label):
+                run = self.run_tool("problem.txt", result)
+                self.assert_failure(run, 1, "it is the problem file")
+                self.assertEqual(self.read(problem), USUAL_PROBLEM)
+
+
+def main():
+    global BINARY
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+// ProblemReader: lines, line ends and the reader's three conditions, however the bytes arrive.
+#include "driver/problem_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fdpreserve {
+namespace {
+
+using namespace std::string_literals;
+
+// Hands out at most `chunk` bytes per read, so lines and CR LF pairs straddle buffer refills.
+class ChunkedSource : public ByteSource {
+  public:
+    ChunkedSource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+    std::size_t readSome(char* buffer, std::size_t capacity) override {
+        const std::size_t count = std::min({capacity, chunk_, bytes_.size() - at_});
+        bytes_.copy(buffer, count, at_);
+        at_ += count;
+        return count;
+    }
+
+  private:
+    std::string bytes_;
+    std::size_t chunk_;
+    std::size_t at_ = 0;
+};
+
+const char* nameOf(ReaderCondition condition) {
+    switch (condition) {
+        case ReaderCondition::ready:
+            return "ready";
+        case ReaderCondition::ended:
+            return "ended";
+        case ReaderCondition::failed:
+            return "failed";
+    }
+    return "?";
+}
+
+// Every attempt until the reader has failed, as "line|condition".
+std::vector<std::string> attempts(ByteSource* source) {
+    ProblemReader reader(source);
+    std::vector<std::string> seen;
+    std::string_view line = "(before)";
+    do {
+        reader.readLine(line);
+        seen.push_back(std::string(line) + "|" + nameOf(reader.condition()));
+    } while (reader.condition() != ReaderCondition::failed);
+    return seen;
+}
+
+struct ReaderCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> attempts;
+};
+
+TEST(ProblemReader, AttemptsAndConditions) {
+    const std::vector<ReaderCase> cases = {
+        {"empty input fails at once with an empty line", "", {"|failed"}},
+        {"last line ended", "A\nB\n", {"A|ready", "B|ready", "|failed"}},
+        {"last line not ended: ended, then failed keeping the line",
+         "A\nB",
+         {"A|ready", "B|ended", "B|failed"}},
+        {"an empty line keeps the reader ready", "\n\n", {"|ready", "|ready", "|failed"}},
+        {"CR LF is one line end", "A\r\n\r\nB\r\n", {"A|ready", "|ready", "B|ready", "|failed"}},
+        {"a lone CR stays in its line", "A\rB\n\r", {"A\rB|ready", "\r|ended", "\r|failed"}},
+        {"CR before CR LF: only the last CR belongs to the line end",
+         "A\r\r\n",
+         {"A\r|ready", "|failed"}},
+        {"a CR at the end of input is not a line end", "A\r", {"A\r|ended", "A\r|failed"}},
+        {"NUL and byte 26 are ordinary bytes",
+         "A\0B\x1a\n\x1a"s,
+         {"A\0B\x1a|ready"s, "\x1a|ended", "\x1a|failed"}},
+    };
+    for (const ReaderCase& row : cases) {
+        for (std::size_t chunk :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 20}) {
+            ChunkedSource source(row.bytes, chunk);
+            EXPECT_EQ(attempts(&source), row.attempts) << row.label << ", chunks of " << chunk;
+        }
+    }
+}
+
+TEST(ProblemReader, WithoutAFileEveryAttemptFailsAndKeepsTheLine) {
+    ProblemReader reader(nullptr);
+    EXPECT_EQ(reader.condition(), ReaderCondition::failed);
+    std::string_view line = "kept";
+    reader.readLine(line);
+    EXPECT_EQ(line, "kept");
+    EXPECT_EQ(reader.condition(), ReaderCondition::failed);
+}
+
+TEST(ProblemReader, LinesLongerThanTheBuffer) {
+    const std::string longLine(3 * (std::size_t{1} << 20) + 17, 'x');
+    const std::string bytes = longLine + "\r\nshort\n" + longLine;
+    MemoryByteSource source(bytes);
+    ProblemReader reader(&source);
+    std::string_view line;
+    reader.readLine(line);
+    EXPECT_EQ(line, longLine);
+    reader.readLine(line);
+    EXPECT_EQ(line, "short");
+    reader.readLine(line);
+    EXPECT_EQ(line, longLine);
+    EXPECT_EQ(reader.condition(), ReaderCondition::ended);
+}
+
+}  // namespace
+}  // namespace fdpreserve

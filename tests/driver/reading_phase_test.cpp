@@ -1,0 +1,125 @@
+// The reading phase and the whole run in memory: result files byte for byte, and the lists read.
+#include "driver/reading_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/problem_text.h"
+
+namespace fdpreserve {
+namespace {
+
+using namespace std::string_literals;
+using testing::describe;
+using testing::ReadProblem;
+using testing::readProblem;
+using testing::resultFor;
+
+struct ReadingCase {
+    const char* label;
+    std::string problem;
+    std::string result;  // the whole result file
+    const char* schemes;
+    const char* dependencies;
+};
+
+const std::vector<ReadingCase> kReadingCases = {
+    {"the usual form, last line ended", "A,B\nB,C\n\nA->B\nB->C\n",
+     "A,B\nB,C\n\nA->B\nB->C\n\n\nfuggosegorzo", R"([{"A", "B"}, {"B", "C"}])",
+     R"([{"A"} -> {"B"}, {"B"} -> {"C"}])"},
+    {"the usual form, last line not ended: the failed read echoes the cut line",
+     "A,B\nB,C\n\nA->B\nB->C", "A,B\nB,C\n\nA->B\nB->C\nC\n\nfuggosegorzo",
+     R"([{"A", "B"}, {"B", "C"}])", R"([{"A"} -> {"B"}, {"B"} -> {"C"}])"},
+    {"the usual form with CR LF", "A,B\r\nB,C\r\n\r\nA->B\r\nB->C\r\n",
+     "A,B\nB,C\n\nA->B\nB->C\n\n\nfuggosegorzo", R"([{"A", "B"}, {"B", "C"}])",
+     R"([{"A"} -> {"B"}, {"B"} -> {"C"}])"},
+    {"empty problem file", "", "\n\n\nfuggosegorzo", "[]", "[]"},
+    {"schemes only, with the empty line", "A,B\n\n", "A,B\n\n\n\nfuggosegorzo", R"([{"A", "B"}])",
+     "[]"},
+    {"schemes only, no empty line", "A,B\n", "A,B\n\n\n\nfuggosegorzo", R"([{"A", "B"}])", "[]"},
+    {"empty line missing before the dependencies, last line ended", "A,B\nB,C\nA->B\n",
+     "A,B\nB,C\nA->B\n\n\n\nfuggosegorzo", R"([{"A", "B"}, {"B", "C"}, {"A->B"}])", "[]"},
+    {"empty line missing, last line not ended", "A,B\nA->B",
+     "A,B\nA->B\nA->B\nA->B\n\nfuggosegorzo", R"([{"A", "B"}, {"A->B"}])", "[]"},
+    {"an empty line inside the dependency block ends it", "A,B\n\nA->B\n\nB->C\n",
+     "A,B\n\nA->B\n\n\nfuggosegorzo", R"([{"A", "B"}])", R"([{"A"} -> {"B"}])"},
+    {"first line empty: no scheme", "\nA->B\n", "\nA->B\n\n\nnem fugosegorzo", "[]",
+     R"([{"A"} -> {"B"}])"},
+    {"several arrows: only the first cuts", "A,B\n\nA->B->C\n",
+     "A,B\n\nA->B->C\n\n\nnem fugosegorzo", R"([{"A", "B"}])", R"([{"A"} -> {"B->C"}])"},
+    {"spaces on both sides of the arrow", "A,B\n\nA -> B\n", "A,B\n\nA -> B\n\n\nnem fugosegorzo",
+     R"([{"A", "B"}])", R"([{"A "} -> {" B"}])"},
+    {"arrow first and arrow last give empty texts, that is the empty name", "A,\n\n->A\nA->\n",
+     "A,\n\n->A\nA->\n\n\nfuggosegorzo", R"([{"", "A"}])", R"([{""} -> {"A"}, {"A"} -> {""}])"},
+    {"a line without an arrow: whole line left, the line less its first byte right", "AB,B\n\nAB\n",
+     "AB,B\n\nAB\n\n\nfuggosegorzo", R"([{"AB", "B"}])", R"([{"AB"} -> {"B"}])"},
+    {"a line without an arrow at the end, not ended: the failed read echoes the cut", "A,BC\n\nBC",
+     "A,BC\n\nBC\nC\n\nnem fugosegorzo", R"([{"A", "BC"}])", R"([{"BC"} -> {"C"}])"},
+    {"a line of blanks is not empty", " \n\n \n", " \n\n \n\n\nnem fugosegorzo", R"([{" "}])",
+     R"([{" "} -> {""}])"},
+    {"a lone CR stays and reaches the names", "A\rB,C\n\nA\rB->C\r\n",
+     "A\rB,C\n\nA\rB->C\n\n\nfuggosegorzo", R"([{"A\x0dB", "C"}])", R"([{"A\x0dB"} -> {"C"}])"},
+    {"an arrow in a scheme line is part of a name", "A->B,C\n\n", "A->B,C\n\n\n\nfuggosegorzo",
+     R"([{"A->B", "C"}])", "[]"},
+    {"no empty line, last line not ended, only schemes", "A,B", "A,B\nA,B\nA,B\n\nfuggosegorzo",
+     R"([{"A", "B"}])", "[]"},
+    {"NUL bytes are name bytes", "A\0,B\n\nA\0->B\n"s, "A\0,B\n\nA\0->B\n\n\nfuggosegorzo"s,
+     R"([{"A\x00", "B"}])", R"([{"A\x00"} -> {"B"}])"},
+    {"a repeated scheme and a repeated dependency are kept", "A,B\nA,B\n\nA->B\nA->B\n",
+     "A,B\nA,B\n\nA->B\nA->B\n\n\nfuggosegorzo", R"([{"A", "B"}, {"A", "B"}])",
+     R"([{"A"} -> {"B"}, {"A"} -> {"B"}])"},
+};
+
+TEST(ReadingPhase, ResultFilesAndListsRead) {
+    for (const ReadingCase& row : kReadingCases) {
+        EXPECT_EQ(resultFor(row.problem), row.result) << row.label;
+        ReadProblem problem = readProblem(row.problem);
+        EXPECT_EQ(describe(problem.decomposition, problem.names), row.schemes) << row.label;
+        EXPECT_EQ(describe(problem.dependencies, problem.names), row.dependencies) << row.label;
+    }
+}
+
+TEST(ReadingPhase, NothingAfterAnEmptyLineThatEndsTheDependenciesIsRead) {
+    // Whatever follows, even bytes that would be new names, changes neither the result nor the
+    // lists.
+    const std::string head = "A,B\n\nA->B\n\n";
+    EXPECT_EQ(resultFor(head + "B->Z\nmore\n"), resultFor(head));
+    EXPECT_EQ(readProblem(head + "B->Z\n").names.size(), 2U);
+}
+
+TEST(ReadingPhase, EveryEchoIsFlushedBeforeTheNextRead) {
+    // A source that records how much of the result had reached the stream's target at each read.
+    std::ostringstream target;
+    class Watching : public ByteSource {
+      public:
+        Watching(std::ostringstream& out, std::vector<std::string>& seen)
+            : out_(out), seen_(seen) {}
+        std::size_t readSome(char* buffer, std::size_t capacity) override {
+            seen_.push_back(out_.str());
+            return bytes_.readSome(buffer, std::min<std::size_t>(capacity, 4));
+        }
+
+      private:
+        std::ostringstream& out_;
+        std::vector<std::string>& seen_;
+        MemoryByteSource bytes_{"A,B\n\nA->B\n"};
+    };
+    std::vector<std::string> seen;
+    Watching source(target, seen);
+    ProblemReader reader(&source);
+    std::string_view line;
+    AttributeNames names;
+    Decomposition decomposition;
+    readDecomposition(reader, target, line, names, decomposition);
+    EXPECT_EQ(target.str(), "A,B\n\n");
+    DependencyList dependencies;
+    readDependencyList(reader, target, line, names, dependencies);
+    EXPECT_EQ(target.str(), "A,B\n\nA->B\n\n");
+    // Reads come in chunks of four bytes: the one after "A,B\n\nA-" sees both scheme lines echoed.
+    EXPECT_EQ(seen[2], "A,B\n\n");
+}
+
+}  // namespace
+}  // namespace fdpreserve

@@ -1,0 +1,126 @@
+// attributeClosure: the iterative closure, in every working-set representation.
+#include "reasoning/attribute_closure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attributes/small_attribute_set.h"
+#include "reasoning/dependency_table.h"
+#include "support/problem_text.h"
+
+namespace fdpreserve {
+namespace {
+
+using testing::describe;
+using testing::ReadProblem;
+using testing::readProblem;
+
+// A range that counts how often it is walked: each pass of the closure walks the whole list once.
+template <class Table>
+struct CountedWalks {
+    const Table& table;
+    int* walks;
+    auto begin() const {
+        ++*walks;
+        return table.begin();
+    }
+    auto end() const { return table.end(); }
+};
+
+// How each representation is built and read back.
+template <class Set>
+struct Representation;
+
+template <>
+struct Representation<AttributeSet> {
+    static AttributeSet empty(std::size_t universe) { return AttributeSet(universe); }
+    static auto table(const DependencyList& dependencies) { return dependencyTable(dependencies); }
+    static std::vector<AttributeId> ids(const AttributeSet& set) { return set.ids(); }
+};
+
+template <std::size_t Words>
+struct Representation<SmallAttributeSet<Words>> {
+    static SmallAttributeSet<Words> empty(std::size_t) { return {}; }
+    static auto table(const DependencyList& dependencies) {
+        return smallDependencyTable<Words>(dependencies);
+    }
+    static std::vector<AttributeId> ids(const SmallAttributeSet<Words>& set) {
+        std::vector<AttributeId> ids;
+        for (AttributeId id = 0; id < SmallAttributeSet<Words>::kCapacity; ++id) {
+            if (set.contains(id)) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+};
+
+struct ClosureCase {
+    const char* label;
+    const char* dependencies;  // dependency lines of a problem file
+    std::vector<std::string> start;
+    const char* closure;
+    int passes;
+};
+
+const std::vector<ClosureCase> kClosureCases = {
+    {"chained through a later dependency",
+     "C,D->E\nA->B\nB->C,D\n",
+     {"A"},
+     R"({"A", "B", "C", "D", "E"})",
+     3},
+    {"nothing fires", "C,D->E\nA->B\nB->C,D\n", {"D"}, R"({"D"})", 1},
+    {"empty start makes no pass", "C,D->E\nA->B\nB->C,D\n", {}, "{}", 0},
+    {"no dependencies", "", {"A"}, R"({"A"})", 1},
+    {"lhs only partly in the result", "A,B->C\n", {"A"}, R"({"A"})", 1},
+    {"chain in list order", "A->B\nB->C\n", {"A"}, R"({"A", "B", "C"})", 2},
+    {"chain against list order", "B->C\nA->B\n", {"A"}, R"({"A", "B", "C"})", 3},
+    {"a cycle ends", "A->B\nB->A\n", {"A"}, R"({"A", "B"})", 2},
+    {"rhs already held adds no pass", "A,B->A\n", {"A", "B"}, R"({"A", "B"})", 1},
+    {"a repeated dependency", "A->B\nA->B\n", {"A"}, R"({"A", "B"})", 2},
+    {"names no dependency mentions stay", "A->B\n", {"A", "Z"}, R"({"A", "B", "Z"})", 2},
+    {"no case folding, no trimming", "a->B\n A->C\nA ->D\n", {"A"}, R"({"A"})", 1},
+    {"the empty name is a name", "->B\nB->\n", {""}, R"({"", "B"})", 2},
+};
+
+template <class Set>
+class Closure : public ::testing::Test {};
+
+using Representations = ::testing::Types<AttributeSet, SmallAttributeSet<1>, SmallAttributeSet<4>>;
+TYPED_TEST_SUITE(Closure, Representations);
+
+TYPED_TEST(Closure, PlainIterativeClosure) {
+    using Rep = Representation<TypeParam>;
+    for (const ClosureCase& row : kClosureCases) {
+        ReadProblem problem =
+            readProblem(std::string("A,B,C,D,E,Z,a, A,A ,\n\n") + row.dependencies);
+        const std::size_t universe = problem.universe();
+        TypeParam start = Rep::empty(universe);
+        for (const std::string& name : row.start) {
+            start.insertAttribute(problem.id(name));
+        }
+        const auto table = Rep::table(problem.dependencies);
+        const TypeParam startBefore = start;
+        int passes = 0;
+        TypeParam result = Rep::empty(universe);
+        attributeClosureInto(start, CountedWalks<decltype(table)>{table, &passes}, result);
+        EXPECT_EQ(describe(Rep::ids(result), problem.names), row.closure) << row.label;
+        EXPECT_EQ(passes, row.passes) << row.label;
+        EXPECT_EQ(Rep::ids(start), Rep::ids(startBefore)) << row.label << ": start changed";
+    }
+}
+
+TEST(AttributeClosure, ReturnsAFreshSetAndLeavesTheStartAlone) {
+    ReadProblem problem = readProblem("A,B,C\n\nA->B\nB->C\n");
+    const AttributeSet start = problem.set({"A"}, problem.universe());
+    const AttributeSet closure = attributeClosure(start, problem.dependencies);
+    EXPECT_EQ(describe(closure.ids(), problem.names), R"({"A", "B", "C"})");
+    EXPECT_EQ(describe(start.ids(), problem.names), R"({"A"})");
+    // Taking the closure again changes nothing.
+    EXPECT_EQ(attributeClosure(closure, problem.dependencies), closure);
+}
+
+}  // namespace
+}  // namespace fdpreserve

@@ -1,0 +1,44 @@
+// Test support: problems given as text, read through the real reading phase, and sets shown by
+// their names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set.h"
+#include "attributes/attribute_set_list.h"
+#include "reasoning/decomposition.h"
+#include "reasoning/dependency_list.h"
+
+namespace fdpreserve::testing {
+
+// A problem as the run holds it after reading: names in name order, lists renumbered.
+struct ReadProblem {
+    AttributeNames names;
+    Decomposition decomposition;
+    DependencyList dependencies;
+    std::string transcript;  // what the reading phase echoed
+
+    // The id of `name`, which the problem must hold.
+    AttributeId id(std::string_view name);
+    // A working set of the given universe holding the named attributes.
+    AttributeSet set(const std::vector<std::string>& members, std::size_t universe);
+    std::size_t universe() const;
+};
+
+ReadProblem readProblem(std::string_view text);
+
+// The whole run in memory: the exact bytes of the result file.
+std::string resultFor(std::string_view problemText);
+
+// A set shown as its names in iteration order, each quoted, e.g. {"A", "B"}.
+std::string describe(AttributeSetView set, const AttributeNames& names);
+std::string describe(const std::vector<AttributeId>& ids, const AttributeNames& names);
+// Every set of a list, one after another: [{"A"}, {"B", "C"}]
+std::string describe(const AttributeSetList& sets, const AttributeNames& names);
+// Every dependency: [{"A"} -> {"B"}]
+std::string describe(const DependencyList& dependencies, const AttributeNames& names);
+
+}  // namespace fdpreserve::testing
