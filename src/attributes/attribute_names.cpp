@@ -26,8 +26,21 @@ std::uint64_t hashBytes(std::string_view bytes) {
         left -= 8;
     }
     if (left != 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, left);
+        // The last one to seven bytes, read without a byte loop: two overlapping four-byte loads,
+        // or the first, middle and last byte.
+        std::uint64_t word;
+        if (left >= 4) {
+            std::uint32_t low;
+            std::uint32_t high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + left - 4, 4);
+            word = low | (std::uint64_t{high} << 32);
+        } else {
+            const auto byte = [p](std::size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(p[i])};
+            };
+            word = byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16);
+        }
         hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 29;
     }
@@ -37,18 +50,17 @@ std::uint64_t hashBytes(std::string_view bytes) {
 
 }  // namespace
 
-std::uint64_t AttributeNames::hashOf(AttributeId id) const {
-    return hashBytes(name(id));
+AttributeNames::AttributeNames() {
+    rehash(64);
 }
 
 AttributeId AttributeNames::intern(std::string_view name) {
-    if (slots_.empty()) {
-        rehash(64);
-    }
+    const std::uint64_t hash = hashBytes(name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hashBytes(name) & mask;
-    while (AttributeId stored = slots_[slot]) {
-        if (this->name(stored - 1) == name) {
+    std::size_t slot = hash & mask;
+    while (AttributeId stored = slots_[slot].idPlusOne) {
+        if (slots_[slot].tag == tag && this->name(stored - 1) == name) {
             return stored - 1;
         }
         slot = (slot + 1) & mask;
@@ -60,7 +72,7 @@ AttributeId AttributeNames::intern(std::string_view name) {
     }
     bytes_.append(name.data(), name.size());
     starts_.push_back(bytes_.size());
-    slots_[slot] = static_cast<AttributeId>(id + 1);
+    slots_[slot] = {tag, static_cast<AttributeId>(id + 1)};
     if ((id + 1) * 2 > slots_.size()) {
         rehash(slots_.size() * 2);
     }
@@ -68,14 +80,15 @@ AttributeId AttributeNames::intern(std::string_view name) {
 }
 
 void AttributeNames::rehash(std::size_t slotCount) {
-    slots_.assign(slotCount, 0);
+    slots_.assign(slotCount, Slot{});
     const std::size_t mask = slotCount - 1;
     for (AttributeId id = 0; id < size(); ++id) {
-        std::size_t slot = hashOf(id) & mask;
-        while (slots_[slot] != 0) {
+        const std::uint64_t hash = hashBytes(name(id));
+        std::size_t slot = hash & mask;
+        while (slots_[slot].idPlusOne != 0) {
             slot = (slot + 1) & mask;
         }
-        slots_[slot] = id + 1;
+        slots_[slot] = {static_cast<std::uint32_t>(hash >> 32), id + 1};
     }
 }
 
@@ -100,7 +113,7 @@ std::vector<AttributeId> AttributeNames::sortByName() {
     }
     bytes_ = std::move(bytes);
     starts_ = std::move(starts);
-    rehash(slots_.empty() ? 64 : slots_.size());
+    rehash(slots_.size());
     return newIdOf;
 }
 

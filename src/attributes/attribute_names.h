@@ -17,6 +17,8 @@ using AttributeId = std::uint32_t;
 // two names are the same exactly when their bytes are.
 class AttributeNames {
   public:
+    AttributeNames();
+
     // Returns the id of `name`, giving a new name the next free id.
     AttributeId intern(std::string_view name);
 
@@ -31,12 +33,17 @@ class AttributeNames {
     std::vector<AttributeId> sortByName();
 
   private:
+    // A slot of the open-addressing table; the tag (high hash bits) spares most name compares.
+    struct Slot {
+        std::uint32_t tag = 0;
+        AttributeId idPlusOne = 0;  // 0 when the slot is free
+    };
+
     void rehash(std::size_t slotCount);
-    std::uint64_t hashOf(AttributeId id) const;
 
     GrowingArray<char> bytes_;              // every name, back to back
     std::vector<std::uint64_t> starts_{0};  // name i is bytes_[starts_[i], starts_[i + 1])
-    std::vector<AttributeId> slots_;        // open addressing; holds id + 1, 0 when free
+    std::vector<Slot> slots_;
 };
 
 }  // namespace fdpreserve

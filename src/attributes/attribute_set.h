@@ -14,22 +14,37 @@ namespace fdpreserve {
 // A set of attribute ids held two ways at once: one bit per id of the universe, for a membership
 // test of one load, and the list of members, so that size, copying and emptying cost the number of
 // members, not the number of names in the problem. Ids must be below the universe size given at
-// construction; iteration (ids()) is in id order, which is name order.
+// construction; ids() lists the members in id order, which is name order.
 class AttributeSet {
   public:
     AttributeSet() = default;
-    explicit AttributeSet(std::size_t universe) : bits_((universe + 63) / 64, 0) {}
+    explicit AttributeSet(std::size_t universe)
+        : bits_((universe + 63) / 64, 0), members_(universe) {}
 
     // Copying keeps the universe; assigning into a set of the same universe reuses its memory.
     AttributeSet(const AttributeSet&) = default;
     AttributeSet(AttributeSet&&) noexcept = default;
     AttributeSet& operator=(AttributeSet&&) noexcept = default;
-    AttributeSet& operator=(const AttributeSet& other);
+    AttributeSet& operator=(const AttributeSet& other) {
+        if (this != &other) {
+            if (bits_.size() == other.bits_.size()) {
+                clear();
+                for (AttributeId id : other.members()) {
+                    insertAttribute(id);
+                }
+            } else {
+                bits_ = other.bits_;
+                members_ = other.members_;
+                size_ = other.size_;
+            }
+        }
+        return *this;
+    }
 
-    std::size_t size() const { return members_.size(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     // How many ids the set has room for.
-    std::size_t universe() const { return bits_.size() * 64; }
-    bool empty() const { return members_.empty(); }
+    std::size_t universe() const { return members_.size(); }
     bool contains(AttributeId id) const { return (bits_[id >> 6] >> (id & 63)) & 1U; }
 
     // Adds `id` unless the set holds it already.
@@ -38,17 +53,22 @@ class AttributeSet {
         const std::uint64_t bit = std::uint64_t{1} << (id & 63);
         if ((word & bit) == 0) {
             word |= bit;
-            members_.push_back(id);
+            members_[size_++] = id;
         }
     }
 
     // Removes every member, in time proportional to their number.
-    void clear();
+    void clear() {
+        for (AttributeId id : members()) {
+            bits_[id >> 6] = 0;
+        }
+        size_ = 0;
+    }
 
     // The members in id order.
     std::vector<AttributeId> ids() const;
     // The members in no particular order, for walks whose result does not depend on it.
-    AttributeSetView members() const { return members_; }
+    AttributeSetView members() const { return {members_.data(), size_}; }
 
     friend bool operator==(const AttributeSet& a, const AttributeSet& b) {
         return a.ids() == b.ids();
@@ -56,7 +76,8 @@ class AttributeSet {
 
   private:
     std::vector<std::uint64_t> bits_;
-    std::vector<AttributeId> members_;  // in order of insertion
+    std::vector<AttributeId> members_;  // room for the whole universe; the first size_ are members
+    std::size_t size_ = 0;
 };
 
 // The operations the reasoning performs on sets; the names say which set is read and which grows.
@@ -80,8 +101,12 @@ inline void insertAll(AttributeSet& target, const AttributeSet& source) {
     insertAll(target, source.members());
 }
 // Inserts into `target` every name that both `first` and `second` hold; the target keeps its names.
+// Like a walk over two sorted ranges, it ends at once when either set is empty.
 inline void intersectInto(AttributeSetView first, const AttributeSet& second,
                           AttributeSet& target) {
+    if (second.empty()) {
+        return;
+    }
     for (AttributeId id : first) {
         if (second.contains(id)) {
             target.insertAttribute(id);

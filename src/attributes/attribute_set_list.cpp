@@ -11,17 +11,8 @@ void AttributeSetList::beginSet() {
     ++count_;
 }
 
-void AttributeSetList::insertAttribute(AttributeId id) {
-    if (id >= lastSetOf_.size()) {
-        lastSetOf_.resize(std::max<std::size_t>(id + 1, lastSetOf_.size() * 2), 0);
-    }
-    if (lastSetOf_[id] == count_) {
-        return;
-    }
-    lastSetOf_[id] = count_;
-    words_.push_back(id);
-    ++words_[openSet_];
-    idLimit_ = std::max<std::size_t>(idLimit_, std::size_t{id} + 1);
+void AttributeSetList::growMarks(AttributeId id) {
+    lastSetOf_.resize(std::max<std::size_t>(std::size_t{id} + 1, lastSetOf_.size() * 2), 0);
 }
 
 void AttributeSetList::renumber(const std::vector<AttributeId>& newIdOf) {
@@ -35,7 +26,19 @@ void AttributeSetList::renumber(const std::vector<AttributeId>& newIdOf) {
             *id = newIdOf[*id];
             idLimit_ = std::max<std::size_t>(idLimit_, std::size_t{*id} + 1);
         }
-        std::sort(first, last);
+        if (last - first <= 16) {
+            // Scheme lines and dependency sides are mostly a few names: insertion sort wins.
+            for (AttributeId* next = first + 1; next < last; ++next) {
+                const AttributeId value = *next;
+                AttributeId* hole = next;
+                for (; hole != first && hole[-1] > value; --hole) {
+                    *hole = hole[-1];
+                }
+                *hole = value;
+            }
+        } else {
+            std::sort(first, last);
+        }
         at = last;
     }
     // The marks hold old ids; nothing is inserted after renumbering, so they are let go.

@@ -1,6 +1,7 @@
 // AttributeSetList: an ordered, append-only list of attribute sets laid out in one flat array.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -50,7 +51,17 @@ class AttributeSetList {
     // Opens a new, empty set at the end of the list; insertAttribute fills it.
     void beginSet();
     // Adds `id` to the set opened last, unless that set already holds it.
-    void insertAttribute(AttributeId id);
+    void insertAttribute(AttributeId id) {
+        if (id >= lastSetOf_.size()) {
+            growMarks(id);
+        }
+        if (lastSetOf_[id] != count_) {
+            lastSetOf_[id] = count_;
+            words_.push_back(id);
+            ++words_[openSet_];
+            idLimit_ = std::max<std::size_t>(idLimit_, std::size_t{id} + 1);
+        }
+    }
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -65,6 +76,8 @@ class AttributeSetList {
     void renumber(const std::vector<AttributeId>& newIdOf);
 
   private:
+    void growMarks(AttributeId id);
+
     GrowingArray<AttributeId> words_;
     std::size_t count_ = 0;
     std::size_t openSet_ = 0;  // where the size of the set opened last is stored

@@ -14,9 +14,12 @@ bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
 
 void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line) {
     reader.readLine(line);
-    result.write(line.data(), static_cast<std::streamsize>(line.size()));
-    result.put('\n');
-    result.flush();
+    // Straight to the stream buffer: a million lines should cost a million writes and little
+    // more. The result file's buffer stops writing by itself after a failed write.
+    std::streambuf& out = *result.rdbuf();
+    out.sputn(line.data(), static_cast<std::streamsize>(line.size()));
+    out.sputc('\n');
+    out.pubsync();
 }
 
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,

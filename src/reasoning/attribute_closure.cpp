@@ -12,7 +12,7 @@ AttributeSet attributeClosure(const AttributeSet& start, const DependencyList& d
     const std::size_t universe = std::max(start.universe(), dependencies.sides().idLimit());
     AttributeSet startCopy(universe);
     insertAll(startCopy, start);
-    const std::vector<FunctionalDependency> table = dependencyTable(dependencies);
+    const std::vector<GeneralDependency> table = dependencyTable(dependencies);
     AttributeSet result(universe);
     attributeClosureInto(startCopy, table, result);
     return result;

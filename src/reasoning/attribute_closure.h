@@ -16,8 +16,12 @@ namespace fdpreserve {
 // `Set` is a working-set representation (AttributeSet, SmallAttributeSet) and `Dependencies` a
 // range of records with `lhs` and `rhs` in a form that containsAll and insertAll take with it.
 // The result is written into `result`, whose memory a caller may reuse from call to call.
+// Always inlined: the preservation test calls it for every scheme, mostly with an empty start set,
+// where the call itself would cost more than the closure.
 template <class Set, class Dependencies>
-void attributeClosureInto(const Set& start, const Dependencies& dependencies, Set& result) {
+[[gnu::always_inline]] inline void attributeClosureInto(const Set& start,
+                                                        const Dependencies& dependencies,
+                                                        Set& result) {
     result = start;
     std::size_t rememberedSize = 0;
     while (result.size() != rememberedSize) {

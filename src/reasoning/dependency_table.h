@@ -2,17 +2,53 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
 #include "reasoning/dependency_list.h"
 
 namespace fdpreserve {
 
+// An lhs for the general AttributeSet, with its first id at hand: most dependencies fail the
+// inclusion test on that id, and then nothing else of the dependency is loaded.
+struct LhsIds {
+    AttributeId first = 0;
+    std::uint32_t size = 0;
+    const AttributeId* ids = nullptr;
+};
+
+inline bool containsAll(const AttributeSet& container, const LhsIds& candidate) {
+    if (!container.contains(candidate.first)) {
+        // An empty lhs (its first id is 0 by convention) is held by every container.
+        return candidate.size == 0;
+    }
+    for (std::uint32_t i = 1; i < candidate.size; ++i) {
+        if (!container.contains(candidate.ids[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct GeneralDependency {
+    LhsIds lhs;
+    AttributeSetView rhs;
+};
+
 // For the general AttributeSet: one record per dependency, side by side, so that the inner loop
 // reaches every lhs without walking the list's sizes.
-inline std::vector<FunctionalDependency> dependencyTable(const DependencyList& dependencies) {
-    return {dependencies.begin(), dependencies.end()};
+inline std::vector<GeneralDependency> dependencyTable(const DependencyList& dependencies) {
+    std::vector<GeneralDependency> table;
+    table.reserve(dependencies.size());
+    for (const FunctionalDependency& dependency : dependencies) {
+        const AttributeSetView lhs = dependency.lhs;
+        table.push_back({{lhs.empty() ? AttributeId{0} : lhs.front(),
+                          static_cast<std::uint32_t>(lhs.size()), lhs.data()},
+                         dependency.rhs});
+    }
+    return table;
 }
 
 // For SmallAttributeSet<Words>: both sides of each dependency as a few words, side by side.

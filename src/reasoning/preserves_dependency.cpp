@@ -16,7 +16,7 @@ bool preservesDependency(const Decomposition& decomposition, const FunctionalDep
             universe = std::max<std::size_t>(universe, std::size_t{side.back()} + 1);
         }
     }
-    const std::vector<FunctionalDependency> table = dependencyTable(dependencies);
+    const std::vector<GeneralDependency> table = dependencyTable(dependencies);
     PreservationWorkspace<AttributeSet> work{AttributeSet(universe)};
     return preservesDependencyWith(decomposition, dependency.lhs, dependency.rhs, table, work);
 }
