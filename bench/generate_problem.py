@@ -148,7 +148,9 @@ def write_lines_problem(size, rng, out, unpreserved):
 
 def write_problem(family, size, seed, unpreserved, out):
     """Writes the problem file's bytes to the binary stream out."""
-    rng = random.Random("%s/%d" % (family, seed))
+    # wide shares dense's random choices, so the two differ in their names alone.
+    structure = "dense" if family == "wide" else family
+    rng = random.Random("%s/%d" % (structure, seed))
     if family == "lines":
         write_lines_problem(size, rng, out, unpreserved)
         return

@@ -11,7 +11,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/uio.h>
@@ -54,25 +55,32 @@ void writeLineWithLineFeed(int fd, char* line, std::size_t size) {
     }
 }
 
+// The buffer is left uninitialised: zeroing it would fault in every page of it, which costs
+// more than the whole run on a small problem file.
 void echoLines(int problem, int result) {
-    std::vector<char> buffer(kInitialBufferSize);
+    std::size_t capacity = kInitialBufferSize;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t held = 0;  // bytes of an unfinished line kept at the start of the buffer
     for (;;) {
-        if (held == buffer.size()) {
-            buffer.resize(buffer.size() * 2);  // one line longer than the whole buffer
+        if (held == capacity) {  // one line longer than the whole buffer
+            std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), held);
+            buffer = std::move(larger);
+            capacity *= 2;
         }
-        const ssize_t got = ::read(problem, buffer.data() + held, buffer.size() - held);
+        const ssize_t got = ::read(problem, buffer.get() + held, capacity - held);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
-        char* const data = buffer.data();
+        char* const data = buffer.get();
         const std::size_t end = held + static_cast<std::size_t>(got);
         std::size_t lineStart = 0;
         while (const void* found = std::memchr(data + lineStart, '\n', end - lineStart)) {
-            const std::size_t lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            const std::size_t lineEnd =
+                static_cast<std::size_t>(static_cast<const char*>(found) - data);
             writeAll(result, data + lineStart, lineEnd + 1 - lineStart);
             lineStart = lineEnd + 1;
         }
@@ -80,7 +88,7 @@ void echoLines(int problem, int result) {
         std::memmove(data, data + lineStart, held);
     }
     if (held > 0) {
-        writeLineWithLineFeed(result, buffer.data(), held);
+        writeLineWithLineFeed(result, buffer.get(), held);
     }
 }
 

@@ -1,0 +1,198 @@
+// Micro benchmarks of the hot functions over problem sizes, each beside the straightforward
+// std::set<std::string> build of the same steps, so that every figure is a ratio from one run.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set.h"
+#include "attributes/attribute_set_list.h"
+#include "attributes/parse_attribute_list.h"
+#include "baseline/baseline_steps.h"
+#include "driver/problem_reader.h"
+#include "driver/reading_phase.h"
+#include "reasoning/attribute_closure.h"
+#include "reasoning/dependency_table.h"
+#include "reasoning/preserves_dependency.h"
+#include "reasoning/verdict.h"
+
+namespace {
+
+using namespace fdpreserve;
+
+// A problem read through the real reading phase, names in name order.
+struct Problem {
+    AttributeNames names;
+    Decomposition decomposition;
+    DependencyList dependencies;
+
+    explicit Problem(const std::string& text) {
+        MemoryByteSource source(text);
+        ProblemReader reader(&source);
+        std::ostringstream echo;
+        std::string_view line;
+        readDecomposition(reader, echo, line, names, decomposition);
+        readDependencyList(reader, echo, line, names, dependencies);
+        const std::vector<AttributeId> newIdOf = names.sortByName();
+        decomposition.renumber(newIdOf);
+        dependencies.sides().renumber(newIdOf);
+    }
+    std::size_t universe() const {
+        return std::max(decomposition.idLimit(), dependencies.sides().idLimit());
+    }
+};
+
+// The chain A1->A2, ..., A(n-1)->An listed last link first, with schemes {Ai, Ai+1}: the closure
+// of {A1} needs n passes, and every test walks every scheme.
+std::string chainProblem(int names) {
+    std::string text;
+    for (int i = 1; i < names; ++i) {
+        text.append("A").append(std::to_string(i)).append(",A");
+        text.append(std::to_string(i + 1)).append("\n");
+    }
+    text += "\n";
+    for (int i = names - 1; i >= 1; --i) {
+        text.append("A").append(std::to_string(i)).append("->A");
+        text.append(std::to_string(i + 1)).append("\n");
+    }
+    return text;
+}
+
+// About 10 names per scheme, 10 dependencies per scheme, each inside its scheme, neighbouring
+// schemes overlapping: every dependency is preserved, so the verdict tests them all.
+std::string denseProblem(int schemes, unsigned seed) {
+    std::mt19937 random(seed);
+    const int names = 10 * schemes;
+    auto name = [](int i) { return std::string("N").append(std::to_string(i)); };
+    std::vector<std::vector<int>> members(static_cast<std::size_t>(schemes));
+    std::string text;
+    for (int s = 0; s < schemes; ++s) {
+        for (int k = 0; k < 12; ++k) {
+            members[static_cast<std::size_t>(s)].push_back((s * 10 + k) % names);
+        }
+        for (std::size_t k = 0; k < members[static_cast<std::size_t>(s)].size(); ++k) {
+            text.append(k == 0 ? "" : ",").append(name(members[static_cast<std::size_t>(s)][k]));
+        }
+        text += "\n";
+    }
+    text += "\n";
+    for (int s = 0; s < schemes; ++s) {
+        const std::vector<int>& scheme = members[static_cast<std::size_t>(s)];
+        std::uniform_int_distribution<std::size_t> pick(0, scheme.size() - 1);
+        for (int d = 0; d < 10; ++d) {
+            text.append(name(scheme[pick(random)])).append("->");
+            text.append(name(scheme[pick(random)])).append(",");
+            text.append(name(scheme[pick(random)])).append("\n");
+        }
+    }
+    return text;
+}
+
+std::string attributeListText(int names) {
+    std::string text;
+    for (int i = 0; i < names; ++i) {
+        text.append(i == 0 ? "name" : ",name").append(std::to_string(i * 7919 % names));
+    }
+    return text;
+}
+
+void BM_ParseAttributeList(benchmark::State& state) {
+    const std::string text = attributeListText(static_cast<int>(state.range(0)));
+    AttributeNames names;
+    // One list for the whole run, as in the reading phase: a list of its own for every parse
+    // would measure the list's first allocation instead.
+    AttributeSetList sets;
+    for (auto _ : state) {
+        parseAttributeList(text, names, sets);
+    }
+    benchmark::DoNotOptimize(sets.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseAttributeList)->Arg(4)->Arg(64)->Arg(4096);
+
+void BM_ParseAttributeListBaseline(benchmark::State& state) {
+    const std::string text = attributeListText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(baseline::parseAttributeList(text));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseAttributeListBaseline)->Arg(4)->Arg(64)->Arg(4096);
+
+// The closure of {A1} over the reversed chain: n passes over n - 1 dependencies.
+void BM_AttributeClosure(benchmark::State& state) {
+    Problem problem(chainProblem(static_cast<int>(state.range(0))));
+    const AttributeId first = problem.names.intern("A1");
+    AttributeSet start(problem.universe());
+    start.insertAttribute(first);
+    const auto table = dependencyTable(problem.dependencies);
+    AttributeSet result(problem.universe());
+    for (auto _ : state) {
+        attributeClosureInto(start, table, result);
+        benchmark::DoNotOptimize(result.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_AttributeClosure)->Arg(64)->Arg(256)->Arg(1024);
+
+void BM_AttributeClosureSmallSets(benchmark::State& state) {
+    Problem problem(chainProblem(static_cast<int>(state.range(0))));
+    const AttributeId first = problem.names.intern("A1");
+    SmallAttributeSet<4> start;
+    start.insertAttribute(first);
+    const auto table = smallDependencyTable<4>(problem.dependencies);
+    SmallAttributeSet<4> result;
+    for (auto _ : state) {
+        attributeClosureInto(start, table, result);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_AttributeClosureSmallSets)->Arg(64)->Arg(256);
+
+void BM_AttributeClosureBaseline(benchmark::State& state) {
+    const baseline::Problem problem =
+        baseline::readProblem(chainProblem(static_cast<int>(state.range(0))));
+    const baseline::AttributeSet start = {"A1"};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(baseline::attributeClosure(start, problem.dependencies));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_AttributeClosureBaseline)->Arg(64)->Arg(256);
+
+// Every dependency of a dense problem tested against its schemes (the whole verdict phase).
+void BM_PreservesDependency(benchmark::State& state) {
+    Problem problem(denseProblem(static_cast<int>(state.range(0)), 1));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            preservesAllDependencies(problem.decomposition, problem.dependencies));
+    }
+    state.counters["names"] = static_cast<double>(problem.universe());
+    state.counters["dependencies"] = static_cast<double>(problem.dependencies.size());
+}
+BENCHMARK(BM_PreservesDependency)->Arg(2)->Arg(6)->Arg(25)->Unit(benchmark::kMillisecond);
+
+void BM_PreservesDependencyBaseline(benchmark::State& state) {
+    const baseline::Problem problem =
+        baseline::readProblem(denseProblem(static_cast<int>(state.range(0)), 1));
+    for (auto _ : state) {
+        bool preserved = true;
+        for (const baseline::FunctionalDependency& dependency : problem.dependencies) {
+            if (!baseline::preservesDependency(problem.decomposition, dependency,
+                                               problem.dependencies)) {
+                preserved = false;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(preserved);
+    }
+}
+BENCHMARK(BM_PreservesDependencyBaseline)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
