@@ -1,7 +1,6 @@
 // parseAttributeList: cutting at commas.
 #include "attributes/parse_attribute_list.h"
 
-#include <cstring>
 
 namespace fdpreserve {
 
@@ -10,10 +9,11 @@ void parseAttributeList(std::string_view text, AttributeNames& names, AttributeS
     const char* piece = text.data();
     const char* const end = piece + text.size();
     for (;;) {
-        // memchr must not see the null pointer of an empty text, even with a length of 0.
-        const void* comma =
-            piece == end ? nullptr : std::memchr(piece, ',', static_cast<std::size_t>(end - piece));
-        const char* pieceEnd = comma != nullptr ? static_cast<const char*>(comma) : end;
+        // Names are short, and a plain loop beats a library call for a handful of bytes.
+        const char* pieceEnd = piece;
+        while (pieceEnd != end && *pieceEnd != ',') {
+            ++pieceEnd;
+        }
         sets.insertAttribute(names.intern({piece, static_cast<std::size_t>(pieceEnd - piece)}));
         if (pieceEnd == end) {
             return;
