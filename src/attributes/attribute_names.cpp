@@ -10,42 +10,53 @@
 namespace fdpreserve {
 namespace {
 
-// A fast multiplicative hash over eight bytes at a time; names are short and hashed once each
-// time they are read, so this sits on the reading phase's hot path.
-std::uint64_t hashBytes(std::string_view bytes) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t hash = bytes.size() * kMultiplier;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left >= 8) {
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+constexpr std::size_t kShortName = 8;
+
+std::uint64_t mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 29);
+}
+
+// The bytes of a name of at most eight bytes in one word, read without a byte loop (two
+// overlapping four-byte loads, or the first, middle and last byte). With the length, the word
+// tells such a name apart from every other.
+std::uint64_t packShortName(const char* p, std::size_t length) {
+    if (length >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + length - 4, 4);
+        return low | (std::uint64_t{high} << 32);
+    }
+    if (length == 0) {
+        return 0;
+    }
+    const auto byte = [p](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])};
+    };
+    return byte(0) | (byte(length / 2) << 8) | (byte(length - 1) << 16);
+}
+
+// The key a slot holds: the packed bytes of a short name, a hash of a longer one.
+std::uint64_t keyOf(std::string_view name) {
+    if (name.size() <= kShortName) {
+        return packShortName(name.data(), name.size());
+    }
+    std::uint64_t hash = name.size() * kMultiplier;
+    const char* p = name.data();
+    std::size_t left = name.size();
+    for (; left >= 8; p += 8, left -= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 29;
-        p += 8;
-        left -= 8;
+        hash = mix(hash, word);
     }
-    if (left != 0) {
-        // The last one to seven bytes, read without a byte loop: two overlapping four-byte loads,
-        // or the first, middle and last byte.
-        std::uint64_t word;
-        if (left >= 4) {
-            std::uint32_t low;
-            std::uint32_t high;
-            std::memcpy(&low, p, 4);
-            std::memcpy(&high, p + left - 4, 4);
-            word = low | (std::uint64_t{high} << 32);
-        } else {
-            const auto byte = [p](std::size_t i) {
-                return std::uint64_t{static_cast<unsigned char>(p[i])};
-            };
-            word = byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16);
-        }
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 29;
-    }
-    hash *= kMultiplier;
-    return hash ^ (hash >> 32);
+    return mix(hash, packShortName(p, left));
+}
+
+std::size_t firstSlot(std::uint64_t key, std::size_t length, std::size_t mask) {
+    const std::uint64_t hash = mix(key, length) * kMultiplier;
+    return (hash ^ (hash >> 32)) & mask;
 }
 
 }  // namespace
@@ -55,12 +66,14 @@ AttributeNames::AttributeNames() {
 }
 
 AttributeId AttributeNames::intern(std::string_view name) {
-    const std::uint64_t hash = hashBytes(name);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::uint64_t key = keyOf(name);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash & mask;
+    std::size_t slot = firstSlot(key, name.size(), mask);
     while (AttributeId stored = slots_[slot].idPlusOne) {
-        if (slots_[slot].tag == tag && this->name(stored - 1) == name) {
+        // A short name is settled by its key; a longer one only when its bytes agree too.
+        if (slots_[slot].key == key &&
+            slots_[slot].length == static_cast<std::uint32_t>(name.size()) &&
+            (name.size() <= kShortName || this->name(stored - 1) == name)) {
             return stored - 1;
         }
         slot = (slot + 1) & mask;
@@ -72,7 +85,7 @@ AttributeId AttributeNames::intern(std::string_view name) {
     }
     bytes_.append(name.data(), name.size());
     starts_.push_back(bytes_.size());
-    slots_[slot] = {tag, static_cast<AttributeId>(id + 1)};
+    slots_[slot] = {key, static_cast<std::uint32_t>(name.size()), static_cast<AttributeId>(id + 1)};
     if ((id + 1) * 2 > slots_.size()) {
         rehash(slots_.size() * 2);
     }
@@ -83,12 +96,13 @@ void AttributeNames::rehash(std::size_t slotCount) {
     slots_.assign(slotCount, Slot{});
     const std::size_t mask = slotCount - 1;
     for (AttributeId id = 0; id < size(); ++id) {
-        const std::uint64_t hash = hashBytes(name(id));
-        std::size_t slot = hash & mask;
+        const std::string_view text = name(id);
+        const std::uint64_t key = keyOf(text);
+        std::size_t slot = firstSlot(key, text.size(), mask);
         while (slots_[slot].idPlusOne != 0) {
             slot = (slot + 1) & mask;
         }
-        slots_[slot] = {static_cast<std::uint32_t>(hash >> 32), id + 1};
+        slots_[slot] = {key, static_cast<std::uint32_t>(text.size()), id + 1};
     }
 }
 

@@ -33,9 +33,11 @@ class AttributeNames {
     std::vector<AttributeId> sortByName();
 
   private:
-    // A slot of the open-addressing table; the tag (high hash bits) spares most name compares.
+    // A slot of the open-addressing table. Its key is the name itself for a name of up to eight
+    // bytes, so finding such a name never touches the byte arena.
     struct Slot {
-        std::uint32_t tag = 0;
+        std::uint64_t key = 0;
+        std::uint32_t length = 0;   // the low bits of the length; longer names compare their bytes
         AttributeId idPlusOne = 0;  // 0 when the slot is free
     };
 

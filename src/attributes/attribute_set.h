@@ -19,7 +19,7 @@ class AttributeSet {
   public:
     AttributeSet() = default;
     explicit AttributeSet(std::size_t universe)
-        : bits_((universe + 63) / 64, 0), members_(universe) {}
+        : bits_((universe + 63) / 64, 0), members_(universe), words_(bits_.size()) {}
 
     // Copying keeps the universe; assigning into a set of the same universe reuses its memory.
     AttributeSet(const AttributeSet&) = default;
@@ -27,7 +27,7 @@ class AttributeSet {
     AttributeSet& operator=(AttributeSet&&) noexcept = default;
     AttributeSet& operator=(const AttributeSet& other) {
         if (this != &other) {
-            if (bits_.size() == other.bits_.size()) {
+            if (words_ == other.words_) {
                 clear();
                 for (AttributeId id : other.members()) {
                     insertAttribute(id);
@@ -36,6 +36,7 @@ class AttributeSet {
                 bits_ = other.bits_;
                 members_ = other.members_;
                 size_ = other.size_;
+                words_ = other.words_;
             }
         }
         return *this;
@@ -78,6 +79,7 @@ class AttributeSet {
     std::vector<std::uint64_t> bits_;
     std::vector<AttributeId> members_;  // room for the whole universe; the first size_ are members
     std::size_t size_ = 0;
+    std::size_t words_ = 0;  // bits_.size(), kept at hand for the assignment's test
 };
 
 // The operations the reasoning performs on sets; the names say which set is read and which grows.

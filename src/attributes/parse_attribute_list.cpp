@@ -1,7 +1,6 @@
 // parseAttributeList: cutting at commas.
 #include "attributes/parse_attribute_list.h"
 
-
 namespace fdpreserve {
 
 void parseAttributeList(std::string_view text, AttributeNames& names, AttributeSetList& sets) {
