@@ -17,6 +17,8 @@ namespace fdpreserve {
 // construction; ids() lists the members in id order, which is name order.
 class AttributeSet {
   public:
+    static constexpr bool kHeldInRegisters = false;
+
     AttributeSet() = default;
     explicit AttributeSet(std::size_t universe)
         : bits_((universe + 63) / 64, 0), members_(universe), words_(bits_.size()) {}

@@ -18,6 +18,7 @@ template <std::size_t Words>
 class SmallAttributeSet {
   public:
     static constexpr std::size_t kCapacity = 64 * Words;
+    static constexpr bool kHeldInRegisters = true;
 
     std::size_t size() const {
         std::size_t count = 0;

@@ -16,13 +16,8 @@ namespace fdpreserve {
 // `Set` is a working-set representation (AttributeSet, SmallAttributeSet) and `Dependencies` a
 // range of records with `lhs` and `rhs` in a form that containsAll and insertAll take with it.
 // The result is written into `result`, whose memory a caller may reuse from call to call.
-// Always inlined: the preservation test calls it for every scheme, mostly with an empty start set,
-// where the call itself would cost more than the closure.
 template <class Set, class Dependencies>
-[[gnu::always_inline]] inline void attributeClosureInto(const Set& start,
-                                                        const Dependencies& dependencies,
-                                                        Set& result) {
-    result = start;
+void growToClosure(Set& result, const Dependencies& dependencies) {
     std::size_t rememberedSize = 0;
     while (result.size() != rememberedSize) {
         rememberedSize = result.size();
@@ -31,6 +26,23 @@ template <class Set, class Dependencies>
                 insertAll(result, dependency.rhs);
             }
         }
+    }
+}
+
+// Always inlined: the preservation test calls it for every scheme, mostly with an empty start set,
+// where the call itself would cost more than the closure. A set of a few words grows in a local
+// copy, which the compiler keeps in registers for the whole walk.
+template <class Set, class Dependencies>
+[[gnu::always_inline]] inline void attributeClosureInto(const Set& start,
+                                                        const Dependencies& dependencies,
+                                                        Set& result) {
+    if constexpr (Set::kHeldInRegisters) {
+        Set grown = start;
+        growToClosure(grown, dependencies);
+        result = grown;
+    } else {
+        result = start;
+        growToClosure(result, dependencies);
     }
 }
 
