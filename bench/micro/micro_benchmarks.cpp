@@ -2,6 +2,8 @@
 // std::set<std::string> build of the same steps, so that every figure is a ratio from one run.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -193,6 +195,49 @@ void BM_PreservesDependencyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PreservesDependencyBaseline)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
+// The verdict phase alone on a problem file, beside the baseline's: for the small families the
+// whole process is dominated by its own start-up, which this leaves out.
+void verdictPhase(benchmark::State& state, const std::string& text) {
+    Problem problem(text);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            preservesAllDependencies(problem.decomposition, problem.dependencies));
+    }
+}
+
+void verdictPhaseBaseline(benchmark::State& state, const std::string& text) {
+    const baseline::Problem problem = baseline::readProblem(text);
+    for (auto _ : state) {
+        std::ostringstream verdict;
+        baseline::writeVerdict(problem.decomposition, problem.dependencies, verdict);
+        benchmark::DoNotOptimize(verdict.str());
+    }
+}
+
+std::string contentsOf(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Usage: fdpreserve-micro-benchmarks [benchmark options] [PROBLEM-FILE...]
+// Each problem file adds a VerdictPhase benchmark for the tool and one for the baseline.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string text = contentsOf(argv[i]);
+        const std::string name = std::filesystem::path(argv[i]).stem().string();
+        benchmark::RegisterBenchmark(("VerdictPhase/" + name).c_str(), verdictPhase, text)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("VerdictPhaseBaseline/" + name).c_str(), verdictPhaseBaseline,
+                                     text)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
