@@ -2,6 +2,7 @@
 // names.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -108,8 +109,21 @@ inline void insertAll(AttributeSet& target, const AttributeSet& source) {
 // Like a walk over two sorted ranges, it ends at once when either set is empty.
 inline void intersectInto(AttributeSetView first, const AttributeSet& second,
                           AttributeSet& target) {
-    if (second.empty()) {
+    if (second.empty() || first.empty()) {
         return;
+    }
+    // Most small sets share nothing with `second`. Testing up to four ids without a branch (an
+    // index past the end is clamped to the last id, tested twice) saves the mispredicted loop
+    // exit that sets of varying length cost in the preservation test's walk over the schemes.
+    const std::size_t last = first.size() - 1;
+    if (last < 4) {
+        const bool any = second.contains(first[0]) |
+                         second.contains(first[std::min<std::size_t>(1, last)]) |
+                         second.contains(first[std::min<std::size_t>(2, last)]) |
+                         second.contains(first[std::min<std::size_t>(3, last)]);
+        if (!any) {
+            return;
+        }
     }
     for (AttributeId id : first) {
         if (second.contains(id)) {
