@@ -36,14 +36,16 @@ struct Representation;
 template <>
 struct Representation<AttributeSet> {
     static AttributeSet empty(std::size_t universe) { return AttributeSet(universe); }
-    static auto table(const DependencyList& dependencies) { return dependencyTable(dependencies); }
+    static auto table(const DependencyList& dependencies, std::size_t) {
+        return dependencyTable(dependencies);
+    }
     static std::vector<AttributeId> ids(const AttributeSet& set) { return set.ids(); }
 };
 
 template <std::size_t Words>
 struct Representation<SmallAttributeSet<Words>> {
     static SmallAttributeSet<Words> empty(std::size_t) { return {}; }
-    static auto table(const DependencyList& dependencies) {
+    static auto table(const DependencyList& dependencies, std::size_t) {
         return smallDependencyTable<Words>(dependencies);
     }
     static std::vector<AttributeId> ids(const SmallAttributeSet<Words>& set) {
@@ -101,7 +103,7 @@ TYPED_TEST(Closure, PlainIterativeClosure) {
         for (const std::string& name : row.start) {
             start.insertAttribute(problem.id(name));
         }
-        const auto table = Rep::table(problem.dependencies);
+        const auto table = Rep::table(problem.dependencies, universe);
         const TypeParam startBefore = start;
         int passes = 0;
         TypeParam result = Rep::empty(universe);
@@ -110,6 +112,25 @@ TYPED_TEST(Closure, PlainIterativeClosure) {
         EXPECT_EQ(passes, row.passes) << row.label;
         EXPECT_EQ(Rep::ids(start), Rep::ids(startBefore)) << row.label << ": start changed";
     }
+}
+
+TYPED_TEST(Closure, ADependencyWithAnEmptyLhsFiresInEveryPass) {
+    // No problem file gives an empty lhs (an empty text is the empty name), but the closure takes
+    // any dependency list: {} -> {A} holds in every set, so it adds A to any non-empty start.
+    using Rep = Representation<TypeParam>;
+    ReadProblem problem = readProblem("A,B\n\nB->B\n");
+    problem.dependencies.sides().beginSet();
+    problem.dependencies.sides().beginSet();
+    problem.dependencies.sides().insertAttribute(problem.id("A"));
+    const std::size_t universe = problem.universe();
+    const auto table = Rep::table(problem.dependencies, universe);
+    TypeParam start = Rep::empty(universe);
+    TypeParam result = Rep::empty(universe);
+    attributeClosureInto(start, table, result);
+    EXPECT_EQ(describe(Rep::ids(result), problem.names), "{}");
+    start.insertAttribute(problem.id("B"));
+    attributeClosureInto(start, table, result);
+    EXPECT_EQ(describe(Rep::ids(result), problem.names), R"({"A", "B"})");
 }
 
 TEST(AttributeClosure, ReturnsAFreshSetAndLeavesTheStartAlone) {
