@@ -1,0 +1,43 @@
+// The fuzz target: any bytes as a problem file, through the whole in-memory run, every answer
+// checked against the reading model, the slow closure and the textbook definition.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "reference/agreement_check.h"
+#include "reference/escaped_text.h"
+
+namespace {
+
+// Every behaviour of the reader and of the reasoning shows in a few short lines, while the cost of
+// a verdict grows with about the fourth power of the number of lines (dependencies tested, passes,
+// schemes, closure passes, dependencies per pass): a chain of names that fills 2 KiB takes seconds
+// under the sanitizers, one that fills 4 KiB a minute. Longer inputs only make each run slower.
+constexpr std::size_t kMaxInputBytes = 2048;
+
+// Tighter than in the reference test, so that no single input costs more than a few milliseconds:
+// the subsets of the definition check and the slow closure grow fast with a problem's size.
+constexpr fdpreserve::CheckLimits kLimits{
+    .largestScheme = 10,
+    .subsetBudget = std::size_t{1} << 11,
+    .dependencyBudget = 64,
+    .closureStarts = 16,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > kMaxInputBytes) {
+        return -1;  // keeps the input out of the corpus
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const fdpreserve::AgreementReport report = fdpreserve::checkAgreement(text, kLimits);
+    if (!report.disagreement.empty()) {
+        std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),
+                     report.disagreement.c_str());
+        std::abort();
+    }
+    return 0;
+}
