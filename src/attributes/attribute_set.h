@@ -117,11 +117,12 @@ inline void intersectInto(AttributeSetView first, const AttributeSet& second,
     // exit that sets of varying length cost in the preservation test's walk over the schemes.
     const std::size_t last = first.size() - 1;
     if (last < 4) {
-        const bool any = second.contains(first[0]) |
-                         second.contains(first[std::min<std::size_t>(1, last)]) |
-                         second.contains(first[std::min<std::size_t>(2, last)]) |
-                         second.contains(first[std::min<std::size_t>(3, last)]);
-        if (!any) {
+        // Bits, not booleans, so that the four tests are combined without short-circuit branches.
+        const auto bit = [&](std::size_t i) {
+            return static_cast<unsigned>(second.contains(first[std::min(i, last)]));
+        };
+        const unsigned any = bit(0) | bit(1) | bit(2) | bit(3);
+        if (any == 0) {
             return;
         }
     }
