@@ -11,26 +11,11 @@
 #include "driver/problem_reader.h"
 #include "driver/reading_phase.h"
 #include "reasoning/attribute_closure.h"
+#include "reasoning/dependency_table.h"
 #include "reasoning/preserves_dependency.h"
 
 namespace fdpreserve {
 namespace {
-
-template <std::size_t Words>
-struct SmallDependency {
-    SmallAttributeSet<Words> lhs;
-    SmallAttributeSet<Words> rhs;
-};
-
-template <std::size_t Words>
-std::vector<SmallDependency<Words>> smallTable(const DependencyList& dependencies) {
-    std::vector<SmallDependency<Words>> table;
-    for (const FunctionalDependency& dependency : dependencies) {
-        table.push_back({toSmallAttributeSet<Words>(dependency.lhs),
-                         toSmallAttributeSet<Words>(dependency.rhs)});
-    }
-    return table;
-}
 
 NameSet namesOf(const AttributeNames& names, AttributeSetView ids) {
     NameSet found;
@@ -80,7 +65,7 @@ void addSmallClosure(const ToolProblem& problem, const std::vector<AttributeId>&
     if (problem.names.size() > SmallAttributeSet<Words>::kCapacity) {
         return;
     }
-    const auto table = smallTable<Words>(problem.dependencies);
+    const auto table = smallDependencyTable<Words>(problem.dependencies);
     const SmallAttributeSet<Words> startSet = toSmallAttributeSet<Words>(start);
     SmallAttributeSet<Words> closure;
     attributeClosureInto(startSet, table, closure);
@@ -99,7 +84,7 @@ void addSmallVerdict(const ToolProblem& problem, const FunctionalDependency& dep
     if (problem.names.size() > SmallAttributeSet<Words>::kCapacity) {
         return;
     }
-    const auto table = smallTable<Words>(problem.dependencies);
+    const auto table = smallDependencyTable<Words>(problem.dependencies);
     PreservationWorkspace<SmallAttributeSet<Words>> work{SmallAttributeSet<Words>{}};
     verdicts.push_back({"preservesDependencyWith<SmallAttributeSet<" + std::to_string(Words) + ">>",
                         preservesDependencyWith(problem.decomposition, dependency.lhs,
