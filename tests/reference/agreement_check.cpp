@@ -105,7 +105,7 @@ AgreementReport checkAgreement(std::string_view problemText, const CheckLimits& 
     const ModelReading model = modelReadProblem(problemText);
 
     // The result file: the model's transcript, one line end, one verdict word and nothing after.
-    const std::string result = runWholePipeline(problemText);
+    const std::string result = testing::resultFor(problemText);
     const std::string before = model.transcript + "\n";
     const std::string_view word =
         result.starts_with(before) ? std::string_view(result).substr(before.size()) : "";
@@ -118,7 +118,7 @@ AgreementReport checkAgreement(std::string_view problemText, const CheckLimits& 
     }
     report.preserved = word == kPreservedWord;
 
-    const ToolProblem tool = readToolProblem(problemText);
+    const ToolProblem tool = testing::readProblem(problemText);
     const NameProblem lists = toNameProblem(tool);
     report.nameCount = tool.names.size();
     if (lists != model.problem) {

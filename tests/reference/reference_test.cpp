@@ -98,7 +98,7 @@ TEST(ReferenceAgreement, KnownProblemsGiveTheirResultFiles) {
     };
     for (const ResultCase& row : cases) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(escapedText(runWholePipeline(row.problem)), escapedText(row.result));
+        EXPECT_EQ(escapedText(testing::resultFor(row.problem)), escapedText(row.result));
         EXPECT_EQ(checkAgreement(row.problem).disagreement, "");
     }
 }
@@ -128,7 +128,7 @@ TEST(ReferenceAgreement, TextbookExamplesGiveTheirVerdicts) {
     }
 }
 
-class RandomProblems : public testing::TestWithParam<NameCount> {};
+class RandomProblems : public ::testing::TestWithParam<NameCount> {};
 
 bool inBand(NameCount band, std::size_t names) {
     switch (band) {
@@ -170,15 +170,15 @@ TEST_P(RandomProblems, AgreeWithTheReferences) {
     EXPECT_GE(kProblemsPerNameCount - preserved, kProblemsPerNameCount / 5);
 }
 
-std::string bandName(const testing::TestParamInfo<NameCount>& band) {
+std::string bandName(const ::testing::TestParamInfo<NameCount>& band) {
     std::ostringstream name;
     PrintTo(band.param, &name);
     return name.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRepresentation, RandomProblems,
-                         testing::Values(NameCount::upTo64, NameCount::upTo128, NameCount::upTo256,
-                                         NameCount::over256),
+                         ::testing::Values(NameCount::upTo64, NameCount::upTo128,
+                                           NameCount::upTo256, NameCount::over256),
                          bandName);
 
 // Texts of random lines over the bytes that mean something to the reader: the transcript and

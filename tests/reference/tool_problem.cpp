@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <sstream>
 
 #include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
-#include "driver/dependency_check.h"
-#include "driver/problem_reader.h"
-#include "driver/reading_phase.h"
 #include "reasoning/attribute_closure.h"
 #include "reasoning/dependency_table.h"
 #include "reasoning/preserves_dependency.h"
@@ -93,20 +89,6 @@ void addSmallVerdict(const ToolProblem& problem, const FunctionalDependency& dep
 
 }  // namespace
 
-ToolProblem readToolProblem(std::string_view text) {
-    ToolProblem problem;
-    MemoryByteSource source(text);
-    ProblemReader reader(&source);
-    std::ostringstream transcript;
-    std::string_view line;
-    readDecomposition(reader, transcript, line, problem.names, problem.decomposition);
-    readDependencyList(reader, transcript, line, problem.names, problem.dependencies);
-    const std::vector<AttributeId> newIdOf = problem.names.sortByName();
-    problem.decomposition.renumber(newIdOf);
-    problem.dependencies.sides().renumber(newIdOf);
-    return problem;
-}
-
 NameProblem toNameProblem(const ToolProblem& problem) {
     NameProblem lists;
     for (AttributeSetView scheme : problem.decomposition) {
@@ -117,14 +99,6 @@ NameProblem toNameProblem(const ToolProblem& problem) {
             {namesOf(problem.names, dependency.lhs), namesOf(problem.names, dependency.rhs)});
     }
     return lists;
-}
-
-std::string runWholePipeline(std::string_view text) {
-    MemoryByteSource source(text);
-    ProblemReader reader(&source);
-    std::ostringstream result;
-    checkDependencyPreservation(reader, result);
-    return result.str();
 }
 
 std::vector<RepresentationClosure> closuresOf(const ToolProblem& problem, const NameSet& start) {

@@ -11,22 +11,15 @@
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
 #include "reference/name_set.h"
+#include "support/problem_text.h"
 
 namespace fdpreserve {
 
-// The lists exactly as the run builds them: read, then renumbered so that ids follow name order.
-struct ToolProblem {
-    AttributeNames names;
-    Decomposition decomposition;
-    DependencyList dependencies;
-};
-
-ToolProblem readToolProblem(std::string_view text);
+// The lists exactly as the run builds them: read, then renumbered so that ids follow name order
+// (testing::readProblem).
+using ToolProblem = testing::ReadProblem;
 
 NameProblem toNameProblem(const ToolProblem& problem);
-
-// The result file of the whole in-memory run.
-std::string runWholePipeline(std::string_view text);
 
 // One representation's closure of a start set, and its closure taken again.
 struct RepresentationClosure {
