@@ -63,7 +63,6 @@ class GrowingArray {
     const T* end() const { return data_ + size_; }
     T& operator[](std::size_t i) { return data_[i]; }
     const T& operator[](std::size_t i) const { return data_[i]; }
-    T& back() { return data_[size_ - 1]; }
 
     void push_back(T value) {
         if (size_ == capacity_) {
@@ -81,16 +80,8 @@ class GrowingArray {
         size_ += count;
     }
 
-    // Grows or shrinks the array; new elements are zero (fresh pages are zero-filled).
-    void resize(std::size_t count) {
-        reserve(count);
-        if (count > size_) {
-            std::memset(static_cast<void*>(data_ + size_), 0, (count - size_) * sizeof(T));
-        }
-        size_ = count;
-    }
-
-    // Grows the array over capacity the caller has already written (after reserve).
+    // Shrinks the array, or grows it over capacity the caller has already written (after
+    // reserve); no element is initialised.
     void resizeUninitialized(std::size_t count) {
         reserve(count);
         size_ = count;

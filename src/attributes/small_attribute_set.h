@@ -82,12 +82,5 @@ void intersectInto(AttributeSetView first, const SmallAttributeSet<Words>& secon
         }
     }
 }
-template <std::size_t Words>
-void intersectInto(const SmallAttributeSet<Words>& first, const SmallAttributeSet<Words>& second,
-                   SmallAttributeSet<Words>& target) {
-    for (std::size_t i = 0; i < Words; ++i) {
-        target.words()[i] |= first.words()[i] & second.words()[i];
-    }
-}
 
 }  // namespace fdpreserve

@@ -71,7 +71,7 @@ bool ProblemReader::readMore() {
         if (kept != 0) {
             std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
         }
-        buffer_.resize(kept);
+        buffer_.resizeUninitialized(kept);
         begin_ = 0;
     }
     buffer_.reserve(std::max(kept + kReadBytes, buffer_.capacity()));
