@@ -14,38 +14,23 @@
 #include "attributes/attribute_set_list.h"
 #include "attributes/parse_attribute_list.h"
 #include "baseline/baseline_steps.h"
-#include "driver/problem_reader.h"
-#include "driver/reading_phase.h"
-#include "reasoning/attribute_closure.h"
-#include "reasoning/dependency_table.h"
-#include "reasoning/preserves_dependency.h"
+#include "problem/problem.h"
+#include "problem/problem_reader.h"
+#include "reasoning/internal/dependency_table.h"
+#include "reasoning/internal/plain_algorithms.h"
 #include "reasoning/verdict.h"
 
 namespace {
 
 using namespace fdpreserve;
+using namespace fdpreserve::internal;
 
-// A problem read through the real reading phase, names in name order.
-struct Problem {
-    AttributeNames names;
-    Decomposition decomposition;
-    DependencyList dependencies;
-
-    explicit Problem(const std::string& text) {
-        MemoryByteSource source(text);
-        ProblemReader reader(&source);
-        std::ostringstream echo;
-        std::string_view line;
-        readDecomposition(reader, echo, line, names, decomposition);
-        readDependencyList(reader, echo, line, names, dependencies);
-        const std::vector<AttributeId> newIdOf = names.sortByName();
-        decomposition.renumber(newIdOf);
-        dependencies.sides().renumber(newIdOf);
-    }
-    std::size_t universe() const {
-        return std::max(decomposition.idLimit(), dependencies.sides().idLimit());
-    }
-};
+// A problem read through the library's reader, as every program reads one.
+Problem problemOf(const std::string& text) {
+    MemoryByteSource source(text);
+    ProblemReader reader(&source);
+    return readProblem(reader, nullptr);
+}
 
 // The chain A1->A2, ..., A(n-1)->An listed last link first, with schemes {Ai, Ai+1}: the closure
 // of {A1} needs n passes, and every test walks every scheme.
@@ -126,7 +111,7 @@ BENCHMARK(BM_ParseAttributeListBaseline)->Arg(4)->Arg(64)->Arg(4096);
 
 // The closure of {A1} over the reversed chain: n passes over n - 1 dependencies.
 void BM_AttributeClosure(benchmark::State& state) {
-    Problem problem(chainProblem(static_cast<int>(state.range(0))));
+    Problem problem = problemOf(chainProblem(static_cast<int>(state.range(0))));
     const AttributeId first = problem.names.intern("A1");
     AttributeSet start(problem.universe());
     start.insertAttribute(first);
@@ -141,7 +126,7 @@ void BM_AttributeClosure(benchmark::State& state) {
 BENCHMARK(BM_AttributeClosure)->Arg(64)->Arg(256)->Arg(1024);
 
 void BM_AttributeClosureSmallSets(benchmark::State& state) {
-    Problem problem(chainProblem(static_cast<int>(state.range(0))));
+    Problem problem = problemOf(chainProblem(static_cast<int>(state.range(0))));
     const AttributeId first = problem.names.intern("A1");
     SmallAttributeSet<4> start;
     start.insertAttribute(first);
@@ -168,7 +153,7 @@ BENCHMARK(BM_AttributeClosureBaseline)->Arg(64)->Arg(256);
 
 // Every dependency of a dense problem tested against its schemes (the whole verdict phase).
 void BM_PreservesDependency(benchmark::State& state) {
-    Problem problem(denseProblem(static_cast<int>(state.range(0)), 1));
+    Problem problem = problemOf(denseProblem(static_cast<int>(state.range(0)), 1));
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             preservesAllDependencies(problem.decomposition, problem.dependencies));
@@ -198,7 +183,7 @@ BENCHMARK(BM_PreservesDependencyBaseline)->Arg(2)->Arg(6)->Unit(benchmark::kMill
 // The verdict phase alone on a problem file, beside the baseline's: for the small families the
 // whole process is dominated by its own start-up, which this leaves out.
 void verdictPhase(benchmark::State& state, const std::string& text) {
-    Problem problem(text);
+    Problem problem = problemOf(text);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             preservesAllDependencies(problem.decomposition, problem.dependencies));

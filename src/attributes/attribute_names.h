@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "attributes/growing_array.h"
+#include "util/growing_array.h"
 
 namespace fdpreserve {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "attributes/attribute_names.h"
-#include "attributes/growing_array.h"
+#include "util/growing_array.h"
 
 namespace fdpreserve {
 

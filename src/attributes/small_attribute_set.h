@@ -8,6 +8,7 @@
 
 #include "attributes/attribute_names.h"
 #include "attributes/attribute_set_list.h"
+#include "attributes/set_operations.h"
 
 namespace fdpreserve {
 
@@ -18,7 +19,6 @@ template <std::size_t Words>
 class SmallAttributeSet {
   public:
     static constexpr std::size_t kCapacity = 64 * Words;
-    static constexpr bool kHeldInRegisters = true;
 
     std::size_t size() const {
         std::size_t count = 0;
@@ -28,6 +28,7 @@ class SmallAttributeSet {
         return count;
     }
     bool contains(AttributeId id) const { return (words_[id >> 6] >> (id & 63)) & 1U; }
+    // Adds `id`, which must be below kCapacity.
     void insertAttribute(AttributeId id) { words_[id >> 6] |= std::uint64_t{1} << (id & 63); }
     void clear() { words_ = {}; }
 
@@ -43,12 +44,11 @@ class SmallAttributeSet {
 template <std::size_t Words>
 SmallAttributeSet<Words> toSmallAttributeSet(AttributeSetView ids) {
     SmallAttributeSet<Words> set;
-    for (AttributeId id : ids) {
-        set.insertAttribute(id);
-    }
+    insertAll(set, ids);
     return set;
 }
 
+// Word by word: a masked compare and an or per word.
 template <std::size_t Words>
 bool containsAll(const SmallAttributeSet<Words>& container,
                  const SmallAttributeSet<Words>& candidate) {
@@ -59,27 +59,9 @@ bool containsAll(const SmallAttributeSet<Words>& container,
     return missing == 0;
 }
 template <std::size_t Words>
-bool containsAll(const SmallAttributeSet<Words>& container, AttributeSetView candidate) {
-    for (AttributeId id : candidate) {
-        if (!container.contains(id)) {
-            return false;
-        }
-    }
-    return true;
-}
-template <std::size_t Words>
 void insertAll(SmallAttributeSet<Words>& target, const SmallAttributeSet<Words>& source) {
     for (std::size_t i = 0; i < Words; ++i) {
         target.words()[i] |= source.words()[i];
-    }
-}
-template <std::size_t Words>
-void intersectInto(AttributeSetView first, const SmallAttributeSet<Words>& second,
-                   SmallAttributeSet<Words>& target) {
-    for (AttributeId id : first) {
-        if (second.contains(id)) {
-            target.insertAttribute(id);
-        }
     }
 }
 

@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "reasoning/dependency_table.h"
+#include "reasoning/internal/dependency_table.h"
+#include "reasoning/internal/plain_algorithms.h"
 
 namespace fdpreserve {
 
 AttributeSet attributeClosure(const AttributeSet& start, const DependencyList& dependencies) {
-    const std::size_t universe = std::max(start.universe(), dependencies.sides().idLimit());
+    const std::size_t universe = std::max(start.universe(), dependencies.idLimit());
     AttributeSet startCopy(universe);
     insertAll(startCopy, start);
-    const std::vector<GeneralDependency> table = dependencyTable(dependencies);
+    const std::vector<internal::GeneralDependency> table = internal::dependencyTable(dependencies);
     AttributeSet result(universe);
-    attributeClosureInto(startCopy, table, result);
+    internal::attributeClosureInto(startCopy, table, result);
     return result;
 }
 

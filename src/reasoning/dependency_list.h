@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
+#include "attributes/attribute_names.h"
 #include "attributes/attribute_set_list.h"
 
 namespace fdpreserve {
@@ -14,8 +17,8 @@ struct FunctionalDependency {
     AttributeSetView rhs;
 };
 
-// The dependencies' sides live in one list, each left side directly followed by its right side. A
-// dependency that repeats an earlier one is a dependency of its own.
+// Appended to while the problem is read, then walked from first to last. A dependency that
+// repeats an earlier one is a dependency of its own.
 class DependencyList {
   public:
     class Iterator {
@@ -47,16 +50,22 @@ class DependencyList {
         AttributeSetList::Iterator at_;
     };
 
-    // The list of sides: appending a dependency is appending its lhs and then its rhs here.
-    AttributeSetList& sides() { return sides_; }
-    const AttributeSetList& sides() const { return sides_; }
+    // Appends the dependency lhsText -> rhsText, each side read by parseAttributeList; the left
+    // side is read first.
+    void appendParsed(std::string_view lhsText, std::string_view rhsText, AttributeNames& names);
 
     std::size_t size() const { return sides_.size() / 2; }
     bool empty() const { return sides_.empty(); }
     Iterator begin() const { return Iterator(sides_.begin()); }
     Iterator end() const { return Iterator(sides_.end()); }
 
+    // One more than the largest id on either side of any dependency; 0 when there is none.
+    std::size_t idLimit() const { return sides_.idLimit(); }
+    // Replaces every id by newIdOf[id] and sorts every side (AttributeSetList::renumber).
+    void renumber(const std::vector<AttributeId>& newIdOf) { sides_.renumber(newIdOf); }
+
   private:
+    // Each left side directly followed by its right side.
     AttributeSetList sides_;
 };
 

@@ -4,21 +4,24 @@
 #include <algorithm>
 #include <vector>
 
-#include "reasoning/dependency_table.h"
+#include "attributes/attribute_set.h"
+#include "reasoning/internal/dependency_table.h"
+#include "reasoning/internal/plain_algorithms.h"
 
 namespace fdpreserve {
 
 bool preservesDependency(const Decomposition& decomposition, const FunctionalDependency& dependency,
                          const DependencyList& dependencies) {
-    std::size_t universe = std::max(decomposition.idLimit(), dependencies.sides().idLimit());
+    std::size_t universe = std::max(decomposition.idLimit(), dependencies.idLimit());
     for (AttributeSetView side : {dependency.lhs, dependency.rhs}) {
         if (!side.empty()) {
             universe = std::max<std::size_t>(universe, std::size_t{side.back()} + 1);
         }
     }
-    const std::vector<GeneralDependency> table = dependencyTable(dependencies);
-    PreservationWorkspace<AttributeSet> work{AttributeSet(universe)};
-    return preservesDependencyWith(decomposition, dependency.lhs, dependency.rhs, table, work);
+    const std::vector<internal::GeneralDependency> table = internal::dependencyTable(dependencies);
+    internal::PreservationWorkspace<AttributeSet> work{AttributeSet(universe)};
+    return internal::preservesDependencyWith(decomposition, dependency.lhs, dependency.rhs, table,
+                                             work);
 }
 
 }  // namespace fdpreserve

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
-#include "reasoning/dependency_table.h"
-#include "reasoning/preserves_dependency.h"
+#include "reasoning/internal/dependency_table.h"
+#include "reasoning/internal/plain_algorithms.h"
 
 namespace fdpreserve {
 namespace {
+
+using internal::PreservationWorkspace;
+using internal::preservesDependencyWith;
 
 template <class Set, class Dependencies>
 bool walkDependencies(const Decomposition& decomposition, const DependencyList& dependencies,
@@ -26,7 +30,8 @@ bool walkDependencies(const Decomposition& decomposition, const DependencyList& 
 // Up to 64 * Words names: each dependency's sides become a few words, side by side in one array.
 template <std::size_t Words>
 bool walkWithSmallSets(const Decomposition& decomposition, const DependencyList& dependencies) {
-    return walkDependencies(decomposition, dependencies, smallDependencyTable<Words>(dependencies),
+    return walkDependencies(decomposition, dependencies,
+                            internal::smallDependencyTable<Words>(dependencies),
                             SmallAttributeSet<Words>{});
 }
 
@@ -34,7 +39,7 @@ bool walkWithSmallSets(const Decomposition& decomposition, const DependencyList&
 
 bool preservesAllDependencies(const Decomposition& decomposition,
                               const DependencyList& dependencies) {
-    const std::size_t universe = std::max(decomposition.idLimit(), dependencies.sides().idLimit());
+    const std::size_t universe = std::max(decomposition.idLimit(), dependencies.idLimit());
     switch ((universe + 63) / 64) {
         case 0:
         case 1:
@@ -46,7 +51,8 @@ bool preservesAllDependencies(const Decomposition& decomposition,
         case 4:
             return walkWithSmallSets<4>(decomposition, dependencies);
         default: {
-            return walkDependencies(decomposition, dependencies, dependencyTable(dependencies),
+            return walkDependencies(decomposition, dependencies,
+                                    internal::dependencyTable(dependencies),
                                     AttributeSet(universe));
         }
     }

@@ -102,16 +102,51 @@ TEST(AttributeSet, IteratesInIdOrderWhateverTheInsertionOrder) {
         set.insertAttribute(id);
     }
     EXPECT_EQ(set.ids(), (std::vector<AttributeId>{0, 3, 64, 90}));
-    EXPECT_EQ(set, set);
 }
 
-TEST(AttributeSet, AssignmentAcrossUniversesTakesTheSourcesRoom) {
-    AttributeSet small(8);
-    AttributeSet large(1000);
-    large.insertAttribute(999);
-    small = large;
-    EXPECT_TRUE(small.contains(999));
-    EXPECT_EQ(small.size(), 1U);
+TEST(AttributeSet, EqualityComparesTheNamesNotTheirOrderOfInsertion) {
+    AttributeSet forward(kUniverse);
+    AttributeSet backward(kUniverse);
+    for (AttributeId id : {3U, 64U, 90U}) {
+        forward.insertAttribute(id);
+    }
+    for (AttributeId id : {90U, 64U, 3U}) {
+        backward.insertAttribute(id);
+    }
+    EXPECT_EQ(forward, backward);
+    backward.insertAttribute(4);
+    EXPECT_NE(forward, backward);
+}
+
+TEST(AttributeSet, AssignmentTakesTheSourcesUniverse) {
+    struct Case {
+        const char* label;
+        std::size_t targetUniverse;
+        std::size_t sourceUniverse;
+    };
+    // Universes of 10 and 60 names both fit in one bit word, yet need member lists of different
+    // lengths: reusing the target's memory for a larger universe would write past its list.
+    const std::vector<Case> cases = {
+        {"smaller universe, same number of bit words", 10, 60},
+        {"larger universe, same number of bit words", 60, 10},
+        {"smaller universe, fewer bit words", 8, 1000},
+        {"equal universes", 60, 60},
+    };
+    for (const Case& row : cases) {
+        AttributeSet source(row.sourceUniverse);
+        for (std::size_t id = 0; id < row.sourceUniverse; id += 2) {
+            source.insertAttribute(static_cast<AttributeId>(id));
+        }
+        AttributeSet target(row.targetUniverse);
+        target.insertAttribute(1);
+        target = source;
+        EXPECT_EQ(target.universe(), row.sourceUniverse) << row.label;
+        EXPECT_EQ(target, source) << row.label;
+        EXPECT_FALSE(target.contains(1)) << row.label;
+        // The target can take every id of its new universe: the last one, odd, joins the evens.
+        target.insertAttribute(static_cast<AttributeId>(row.sourceUniverse - 1));
+        EXPECT_EQ(target.size(), row.sourceUniverse / 2 + 1) << row.label;
+    }
 }
 
 }  // namespace

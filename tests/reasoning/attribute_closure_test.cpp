@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "attributes/small_attribute_set.h"
-#include "reasoning/dependency_table.h"
+#include "reasoning/internal/dependency_table.h"
+#include "reasoning/internal/plain_algorithms.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
 namespace {
 
+using internal::attributeClosureInto;
 using testing::describe;
 using testing::ReadProblem;
 using testing::readProblem;
@@ -37,7 +39,11 @@ template <>
 struct Representation<AttributeSet> {
     static AttributeSet empty(std::size_t universe) { return AttributeSet(universe); }
     static auto table(const DependencyList& dependencies, std::size_t) {
-        return dependencyTable(dependencies);
+        return internal::dependencyTable(dependencies);
+    }
+    static void appendEmptyLhs(std::vector<internal::GeneralDependency>& table,
+                               AttributeSetView rhs) {
+        table.push_back({internal::LhsIds{}, rhs});
     }
     static std::vector<AttributeId> ids(const AttributeSet& set) { return set.ids(); }
 };
@@ -46,7 +52,11 @@ template <std::size_t Words>
 struct Representation<SmallAttributeSet<Words>> {
     static SmallAttributeSet<Words> empty(std::size_t) { return {}; }
     static auto table(const DependencyList& dependencies, std::size_t) {
-        return smallDependencyTable<Words>(dependencies);
+        return internal::smallDependencyTable<Words>(dependencies);
+    }
+    static void appendEmptyLhs(std::vector<internal::SmallDependency<Words>>& table,
+                               AttributeSetView rhs) {
+        table.push_back({SmallAttributeSet<Words>{}, toSmallAttributeSet<Words>(rhs)});
     }
     static std::vector<AttributeId> ids(const SmallAttributeSet<Words>& set) {
         std::vector<AttributeId> ids;
@@ -119,11 +129,10 @@ TYPED_TEST(Closure, ADependencyWithAnEmptyLhsFiresInEveryPass) {
     // any dependency list: {} -> {A} holds in every set, so it adds A to any non-empty start.
     using Rep = Representation<TypeParam>;
     ReadProblem problem = readProblem("A,B\n\nB->B\n");
-    problem.dependencies.sides().beginSet();
-    problem.dependencies.sides().beginSet();
-    problem.dependencies.sides().insertAttribute(problem.id("A"));
     const std::size_t universe = problem.universe();
-    const auto table = Rep::table(problem.dependencies, universe);
+    auto table = Rep::table(problem.dependencies, universe);
+    const std::vector<AttributeId> rhs = {problem.id("A")};
+    Rep::appendEmptyLhs(table, rhs);
     TypeParam start = Rep::empty(universe);
     TypeParam result = Rep::empty(universe);
     attributeClosureInto(start, table, result);

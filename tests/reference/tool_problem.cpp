@@ -7,11 +7,16 @@
 #include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
 #include "reasoning/attribute_closure.h"
-#include "reasoning/dependency_table.h"
+#include "reasoning/internal/dependency_table.h"
+#include "reasoning/internal/plain_algorithms.h"
 #include "reasoning/preserves_dependency.h"
 
 namespace fdpreserve {
 namespace {
+
+using internal::attributeClosureInto;
+using internal::PreservationWorkspace;
+using internal::preservesDependencyWith;
 
 NameSet namesOf(const AttributeNames& names, AttributeSetView ids) {
     NameSet found;
@@ -61,7 +66,7 @@ void addSmallClosure(const ToolProblem& problem, const std::vector<AttributeId>&
     if (problem.names.size() > SmallAttributeSet<Words>::kCapacity) {
         return;
     }
-    const auto table = smallDependencyTable<Words>(problem.dependencies);
+    const auto table = internal::smallDependencyTable<Words>(problem.dependencies);
     const SmallAttributeSet<Words> startSet = toSmallAttributeSet<Words>(start);
     SmallAttributeSet<Words> closure;
     attributeClosureInto(startSet, table, closure);
@@ -80,7 +85,7 @@ void addSmallVerdict(const ToolProblem& problem, const FunctionalDependency& dep
     if (problem.names.size() > SmallAttributeSet<Words>::kCapacity) {
         return;
     }
-    const auto table = smallDependencyTable<Words>(problem.dependencies);
+    const auto table = internal::smallDependencyTable<Words>(problem.dependencies);
     PreservationWorkspace<SmallAttributeSet<Words>> work{SmallAttributeSet<Words>{}};
     verdicts.push_back({"preservesDependencyWith<SmallAttributeSet<" + std::to_string(Words) + ">>",
                         preservesDependencyWith(problem.decomposition, dependency.lhs,

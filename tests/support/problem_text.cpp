@@ -4,9 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "driver/dependency_check.h"
-#include "driver/problem_reader.h"
-#include "driver/reading_phase.h"
+#include "problem/check_dependency_preservation.h"
+#include "problem/problem_reader.h"
 
 namespace fdpreserve::testing {
 namespace {
@@ -32,17 +31,10 @@ std::string quoted(std::string_view name) {
 }  // namespace
 
 ReadProblem readProblem(std::string_view text) {
-    ReadProblem problem;
     MemoryByteSource source(text);
     ProblemReader reader(&source);
     std::ostringstream echo;
-    std::string_view line;
-    readDecomposition(reader, echo, line, problem.names, problem.decomposition);
-    readDependencyList(reader, echo, line, problem.names, problem.dependencies);
-    const std::vector<AttributeId> newIdOf = problem.names.sortByName();
-    problem.decomposition.renumber(newIdOf);
-    problem.dependencies.sides().renumber(newIdOf);
-    problem.transcript = echo.str();
+    ReadProblem problem{fdpreserve::readProblem(reader, &echo), echo.str()};
     return problem;
 }
 
@@ -61,10 +53,6 @@ AttributeSet ReadProblem::set(const std::vector<std::string>& members, std::size
         result.insertAttribute(id(name));
     }
     return result;
-}
-
-std::size_t ReadProblem::universe() const {
-    return std::max(decomposition.idLimit(), dependencies.sides().idLimit());
 }
 
 std::string resultFor(std::string_view problemText) {

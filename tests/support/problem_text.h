@@ -9,23 +9,21 @@
 #include "attributes/attribute_names.h"
 #include "attributes/attribute_set.h"
 #include "attributes/attribute_set_list.h"
+#include "problem/problem.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
 
 namespace fdpreserve::testing {
 
-// A problem as the run holds it after reading: names in name order, lists renumbered.
-struct ReadProblem {
-    AttributeNames names;
-    Decomposition decomposition;
-    DependencyList dependencies;
-    std::string transcript;  // what the reading phase echoed
+// A problem as every program holds it after reading (names in name order), with what the reading
+// phase echoed.
+struct ReadProblem : Problem {
+    std::string transcript;
 
     // The id of `name`, which the problem must hold.
     AttributeId id(std::string_view name);
     // A working set of the given universe holding the named attributes.
     AttributeSet set(const std::vector<std::string>& members, std::size_t universe);
-    std::size_t universe() const;
 };
 
 ReadProblem readProblem(std::string_view text);

@@ -1,5 +1,5 @@
 // The reading phase: the scheme block, then the dependency block, through one current line.
-#include "driver/reading_phase.h"
+#include "problem/reading_phase.h"
 
 #include "attributes/parse_attribute_list.h"
 
@@ -16,10 +16,11 @@ void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_vi
     reader.readLine(line);
     // Straight to the stream buffer: a million lines should cost a million writes and little
     // more. The result file's buffer stops writing by itself after a failed write.
-    std::streambuf& out = *result.rdbuf();
-    out.sputn(line.data(), static_cast<std::streamsize>(line.size()));
-    out.sputc('\n');
-    out.pubsync();
+    if (std::streambuf* out = result.rdbuf()) {
+        out->sputn(line.data(), static_cast<std::streamsize>(line.size()));
+        out->sputc('\n');
+        out->pubsync();
+    }
 }
 
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
@@ -37,10 +38,10 @@ void readDependencyList(ProblemReader& reader, std::ostream& result, std::string
     readAndEchoLine(reader, result, line);
     while (blockGoesOn(reader, line)) {
         const std::size_t arrow = line.find(kArrow);
-        parseAttributeList(line.substr(0, arrow), names, dependencies.sides());
+        const std::string_view lhsText = line.substr(0, arrow);
         // Without an arrow, the cut is taken at position npos + 2, which wraps to 1.
         line.remove_prefix(arrow == std::string_view::npos ? 1 : arrow + kArrow.size());
-        parseAttributeList(line, names, dependencies.sides());
+        dependencies.appendParsed(lhsText, line, names);
         readAndEchoLine(reader, result, line);
     }
 }

@@ -4,27 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "attributes/growing_array.h"
+#include "util/byte_source.h"
+#include "util/growing_array.h"
 
 namespace fdpreserve {
-
-// Where the reader's bytes come from: a file for the run, a string for tests and fuzzing.
-class ByteSource {
-  public:
-    virtual ~ByteSource() = default;
-    // Copies up to `capacity` bytes into `buffer` and returns how many. 0 means the input is over,
-    // at its end or through an error, which the source keeps for its owner to report.
-    virtual std::size_t readSome(char* buffer, std::size_t capacity) = 0;
-};
-
-class MemoryByteSource : public ByteSource {
-  public:
-    explicit MemoryByteSource(std::string_view bytes) : rest_(bytes) {}
-    std::size_t readSome(char* buffer, std::size_t capacity) override;
-
-  private:
-    std::string_view rest_;
-};
 
 enum class ReaderCondition {
     ready,   // the last attempt ended at a line end (and the start, when the file opened)

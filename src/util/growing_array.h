@@ -1,10 +1,14 @@
 // GrowingArray: the flat storage behind the large arrays of a run (name bytes, set lists).
 #pragma once
 
+#if defined(__linux__)
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -12,10 +16,11 @@
 
 namespace fdpreserve {
 
-// A contiguous array of trivially copyable values whose memory comes straight from the kernel.
-// It grows with mremap, which moves page mappings instead of bytes, so growing never holds a
-// second copy of the contents and capacity that was never written costs no physical memory.
-// Running out of address space throws std::bad_alloc, like any other allocation.
+// A contiguous array of trivially copyable values. On Linux its memory comes straight from the
+// kernel and grows with mremap, which moves page mappings instead of bytes, so growing never holds
+// a second copy of the contents and capacity that was never written costs no physical memory.
+// Elsewhere (WebAssembly, other systems) it grows with realloc. Running out of memory throws
+// std::bad_alloc, like any other allocation.
 template <class T>
 class GrowingArray {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -40,11 +45,7 @@ class GrowingArray {
         GrowingArray(std::move(other)).swap(*this);
         return *this;
     }
-    ~GrowingArray() {
-        if (data_ != nullptr) {
-            munmap(data_, capacity_ * sizeof(T));
-        }
-    }
+    ~GrowingArray() { release(data_, capacity_ * sizeof(T)); }
 
     void swap(GrowingArray& other) noexcept {
         std::swap(data_, other.data_);
@@ -98,21 +99,46 @@ class GrowingArray {
         if (capacity > kMaxBytes / sizeof(T)) {
             throw std::bad_alloc();
         }
-        std::size_t bytes = roundToPages(capacity * sizeof(T));
-        void* memory =
-            data_ == nullptr
-                ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
-        if (memory == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        data_ = static_cast<T*>(memory);
+        const std::size_t bytes = roundToPages(capacity * sizeof(T));
+        data_ = static_cast<T*>(grow(data_, capacity_ * sizeof(T), bytes));
         capacity_ = bytes / sizeof(T);
     }
 
   private:
     static constexpr std::size_t kPageBytes = 4096;
-    static constexpr std::size_t kMaxBytes = std::size_t{1} << 46;
+    // Far beyond any real problem, and low enough that a size in bytes never overflows.
+    static constexpr std::size_t kMaxBytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{1} << 46, SIZE_MAX / 2));
+
+    // Returns `bytes` of memory holding the first `oldBytes` of `memory` (null: none yet).
+    static void* grow(void* memory, std::size_t oldBytes, std::size_t bytes) {
+#if defined(__linux__)
+        void* grown = memory == nullptr ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                        : mremap(memory, oldBytes, bytes, MREMAP_MAYMOVE);
+        if (grown == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+#else
+        (void)oldBytes;
+        void* grown = std::realloc(memory, bytes);
+        if (grown == nullptr) {
+            throw std::bad_alloc();
+        }
+#endif
+        return grown;
+    }
+    static void release(void* memory, std::size_t bytes) {
+        if (memory == nullptr) {
+            return;
+        }
+#if defined(__linux__)
+        munmap(memory, bytes);
+#else
+        (void)bytes;
+        std::free(memory);
+#endif
+    }
 
     static std::size_t roundToPages(std::size_t bytes) {
         return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;

@@ -1,4 +1,5 @@
-// Dependency tables: the DependencyList laid out for the closure's inner loop.
+// Dependency tables: the DependencyList laid out for the closure's inner loop. Internal to the
+// reasoning.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include "attributes/small_attribute_set.h"
 #include "reasoning/dependency_list.h"
 
-namespace fdpreserve {
+namespace fdpreserve::internal {
 
 // An lhs for the general AttributeSet, with its first id at hand: most dependencies fail the
 // inclusion test on that id, and then nothing else of the dependency is loaded.
@@ -69,4 +70,4 @@ std::vector<SmallDependency<Words>> smallDependencyTable(const DependencyList& d
     return table;
 }
 
-}  // namespace fdpreserve
+}  // namespace fdpreserve::internal

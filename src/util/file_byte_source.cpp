@@ -1,5 +1,5 @@
 // FileByteSource: read(2), retried when a signal interrupts it.
-#include "driver/file_input.h"
+#include "util/file_byte_source.h"
 
 #include <unistd.h>
 

@@ -5,14 +5,15 @@
 #include <string_view>
 
 #include "attributes/attribute_names.h"
-#include "driver/problem_reader.h"
+#include "problem/problem_reader.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
 
 namespace fdpreserve {
 
 // One read attempt, then its echo: the current line, a line end, and a flush, whatever the
-// attempt's outcome (a failed attempt echoes what the line still holds).
+// attempt's outcome (a failed attempt echoes what the line still holds). A stream without a buffer
+// echoes nothing.
 void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line);
 
 // The scheme block: every line up to an empty line or a failed attempt becomes one scheme. The

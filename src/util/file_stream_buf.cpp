@@ -1,5 +1,5 @@
 // FileStreamBuf: buffering, and writes that go on after short writes and interruptions.
-#include "driver/file_output.h"
+#include "util/file_stream_buf.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-// FileStreamBuf: the result file as a stream buffer over a file descriptor.
+// FileStreamBuf: an output file as a stream buffer over a file descriptor.
 #pragma once
 
 #include <streambuf>

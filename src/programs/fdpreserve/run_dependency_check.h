@@ -1,9 +1,10 @@
-// runDependencyCheck: the whole life of the process, from the command line to the exit status.
+// runDependencyCheck: the whole life of the fdpreserve process, from the command line to the exit
+// status.
 #pragma once
 
 namespace fdpreserve {
 
-// Exit statuses of the run.
+// Exit statuses of fdpreserve.
 inline constexpr int kExitSuccess = 0;      // the run reached its end, whatever the verdict
 inline constexpr int kExitFileFailure = 1;  // a file could not be opened, read or written
 inline constexpr int kExitUsage = 2;        // fewer than two arguments

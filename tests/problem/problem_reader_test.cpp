@@ -1,5 +1,5 @@
 // ProblemReader: lines, line ends and the reader's three conditions, however the bytes arrive.
-#include "driver/problem_reader.h"
+#include "problem/problem_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-// FileByteSource: the problem file's bytes, read straight from a file descriptor.
+// FileByteSource: a file's bytes, read straight from a file descriptor.
 #pragma once
 
 #include <cstddef>
 
-#include "driver/problem_reader.h"
+#include "util/byte_source.h"
 
 namespace fdpreserve {
 

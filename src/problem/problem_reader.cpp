@@ -1,5 +1,5 @@
 // ProblemReader: lines cut out of a large buffer with memchr, never copied.
-#include "driver/problem_reader.h"
+#include "problem/problem_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,15 +10,6 @@ namespace {
 constexpr std::size_t kReadBytes = std::size_t{1} << 20;
 
 }  // namespace
-
-std::size_t MemoryByteSource::readSome(char* buffer, std::size_t capacity) {
-    const std::size_t count = std::min(capacity, rest_.size());
-    if (count != 0) {
-        std::memcpy(buffer, rest_.data(), count);
-    }
-    rest_.remove_prefix(count);
-    return count;
-}
 
 ProblemReader::ProblemReader(ByteSource* source)
     : source_(source),

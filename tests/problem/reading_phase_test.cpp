@@ -1,5 +1,5 @@
 // The reading phase and the whole run in memory: result files byte for byte, and the lists read.
-#include "driver/reading_phase.h"
+#include "problem/reading_phase.h"
 
 #include <gtest/gtest.h>
 

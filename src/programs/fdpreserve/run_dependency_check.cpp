@@ -1,0 +1,165 @@
+// runDependencyCheck: the command line, the two files, the messages and the exit status.
+#include "programs/fdpreserve/run_dependency_check.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "problem/check_dependency_preservation.h"
+#include "problem/problem_reader.h"
+#include "reasoning/verdict.h"
+#include "util/file_byte_source.h"
+#include "util/file_stream_buf.h"
+#include "util/message.h"
+#include "util/open_file.h"
+#include "util/version.h"
+
+namespace fdpreserve {
+namespace {
+
+constexpr std::string_view kProgram = "fdpreserve";
+
+std::string usageText() {
+    std::string usage =
+        "Usage: fdpreserve PROBLEM-FILE RESULT-FILE\n"
+        "Decide whether a decomposition preserves a set of functional dependencies.\n"
+        "\n"
+        "PROBLEM-FILE holds one scheme per line (attribute names separated by commas), an empty\n"
+        "line, then one dependency per line (LEFT->RIGHT). RESULT-FILE is created or emptied and\n"
+        "receives every line read, then the verdict: \"";
+    usage.append(kPreservedWord)
+        .append("\" when the decomposition\npreserves the dependencies, \"");
+    usage.append(kNotPreservedWord).append("\" when it does not.\n");
+    usage +=
+        "\n"
+        "Exit status: 0 when the run completed (whatever the verdict), 1 when a file could not be\n"
+        "opened, read or written, 2 for wrong usage.\n";
+    return usage;
+}
+
+// `--help`, `-h` or `--version` as the only argument: the answer, or nothing when the arguments
+// are of another kind.
+std::optional<int> answerInformationOption(int argc, char** argv) {
+    if (argc != 2) {
+        return std::nullopt;
+    }
+    const std::string_view option = argv[1];
+    std::string text;
+    if (option == "--help" || option == "-h") {
+        text = usageText();
+    } else if (option == "--version") {
+        text.append(kProgram).append(" ").append(packageVersion()).append("\n");
+    } else {
+        return std::nullopt;
+    }
+    return writeToStream(stdout, text) ? kExitSuccess : kExitFileFailure;
+}
+
+// The problem file and what became of opening it.
+struct ProblemFile {
+    std::string_view path;
+    OpenFile file;
+    int openError;  // 0 when it opened
+};
+
+int reportProblemFile(const ProblemFile& problem, int readError);
+
+// Opens and empties the result file into `result`; or reports why the run must not go on and
+// returns its status.
+std::optional<int> openResultFile(const ProblemFile& problem, std::string_view path,
+                                  OpenFile& result) {
+    // Opened without truncation, so that a result path that reaches the problem file itself can be
+    // refused before a single byte of the problem is lost.
+    result = OpenFile(::open(path.data(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (!result.isOpen()) {
+        const int openError = errno;
+        reportProblemFile(problem, 0);
+        reportFileFailure(kProgram, "cannot open result file", path, openError);
+        return kExitFileFailure;
+    }
+    if (problem.file.isOpen() && sameRegularFile(problem.file.fd(), result.fd())) {
+        reportFailure(kProgram, "cannot write result file '" + printable(path) +
+                                    "': it is the problem file '" + printable(problem.path) +
+                                    "', which is left as it was");
+        return kExitFileFailure;
+    }
+    // Terminals, pipes and other special files have nothing to empty.
+    if (isRegularFile(result.fd()) && ::ftruncate(result.fd(), 0) != 0) {
+        reportFileFailure(kProgram, "cannot empty result file", path, errno);
+        return kExitFileFailure;
+    }
+    return std::nullopt;
+}
+
+// Reads the problem and writes the result file; returns the errno of the first failed write or of
+// the close, 0 when all went well. `readError` receives the errno of a failed read.
+int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) {
+    std::optional<FileByteSource> problemBytes;
+    if (problem.file.isOpen()) {
+        problemBytes.emplace(problem.file.fd());
+    }
+    ProblemReader reader(problemBytes ? &*problemBytes : nullptr);
+    FileStreamBuf resultBuffer(resultFile.fd());
+    std::ostream result(&resultBuffer);
+
+    checkDependencyPreservation(reader, result);
+
+    result.flush();
+    readError = problemBytes ? problemBytes->error() : 0;
+    const int writeError = resultBuffer.error();
+    const int closeError = resultFile.close();
+    return writeError != 0 ? writeError : closeError;
+}
+
+// A problem file that did not open or read was taken as empty; the run says so, and it is the one
+// place that does.
+int reportProblemFile(const ProblemFile& problem, int readError) {
+    if (problem.openError != 0) {
+        reportFileFailure(kProgram, "cannot open problem file", problem.path, problem.openError);
+        return kExitFileFailure;
+    }
+    if (readError != 0) {
+        reportFileFailure(kProgram, "cannot read problem file", problem.path, readError);
+        return kExitFileFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int runDependencyCheck(int argc, char** argv) {
+    if (const std::optional<int> status = answerInformationOption(argc, argv)) {
+        return *status;
+    }
+    if (argc < 3) {
+        writeToStream(stderr, usageText());
+        return kExitUsage;
+    }
+
+    // A problem file that does not open reads as an empty one; the run goes on and reports it.
+    ProblemFile problem{argv[1], OpenFile(::open(argv[1], O_RDONLY | O_CLOEXEC)), 0};
+    if (!problem.file.isOpen()) {
+        problem.openError = errno;
+    }
+    const std::string_view resultPath = argv[2];
+    OpenFile resultFile(-1);
+    if (const std::optional<int> status = openResultFile(problem, resultPath, resultFile)) {
+        return *status;
+    }
+
+    int readError = 0;
+    const int resultError = writeResultFile(problem, resultFile, readError);
+    int status = reportProblemFile(problem, readError);
+    if (resultError != 0) {
+        reportFileFailure(kProgram, "cannot write result file", resultPath, resultError);
+        status = kExitFileFailure;
+    }
+    return status;
+}
+
+}  // namespace fdpreserve

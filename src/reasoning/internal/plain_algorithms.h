@@ -1,0 +1,121 @@
+// The closure and the preservation test as templates over the working-set representation, with
+// the tuning that the benchmarks justify. Internal to the reasoning (and its white-box tests):
+// callers use attributeClosure, preservesDependency and the verdict phase.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "attributes/attribute_set.h"
+#include "attributes/small_attribute_set.h"
+#include "reasoning/decomposition.h"
+
+namespace fdpreserve::internal {
+
+// Whether a set of this representation grows faster in a local copy, which the compiler keeps in
+// registers for the whole closure, than in place: true for sets of a few words.
+template <class Set>
+inline constexpr bool kGrowsInRegisters = false;
+template <std::size_t Words>
+inline constexpr bool kGrowsInRegisters<SmallAttributeSet<Words>> = true;
+
+// The plain iterative closure: walk every dependency in list order and add its rhs whenever the
+// result holds its whole lhs (later dependencies see what earlier ones added), and repeat whole
+// passes until one adds nothing. Nothing is cached between calls and there is no index: every pass
+// tests every dependency. `Dependencies` is a range of records with `lhs` and `rhs` in a form that
+// containsAll and insertAll take with `Set` (dependency_table.h).
+template <class Set, class Dependencies>
+void growToClosure(Set& result, const Dependencies& dependencies) {
+    std::size_t rememberedSize = 0;
+    while (result.size() != rememberedSize) {
+        rememberedSize = result.size();
+        for (const auto& dependency : dependencies) {
+            if (containsAll(result, dependency.lhs)) {
+                insertAll(result, dependency.rhs);
+            }
+        }
+    }
+}
+
+// The closure of `start`, written into `result`, whose memory a caller may reuse from call to
+// call. Always inlined: the preservation test calls it for every scheme, mostly with an empty
+// start set, where the call itself would cost more than the closure (micro benchmark
+// BM_PreservesDependency).
+template <class Set, class Dependencies>
+[[gnu::always_inline]] inline void attributeClosureInto(const Set& start,
+                                                        const Dependencies& dependencies,
+                                                        Set& result) {
+    if constexpr (kGrowsInRegisters<Set>) {
+        Set grown = start;
+        growToClosure(grown, dependencies);
+        result = grown;
+    } else {
+        result = start;
+        growToClosure(result, dependencies);
+    }
+}
+
+// intersectInto for the first step of a scheme, where most small schemes share nothing with the
+// reached set. For the general set, up to four ids are tested without a branch (an index past the
+// end is clamped to the last id, tested twice), which saves the mispredicted loop exit that
+// schemes of varying length cost (the sparse family of bench/compare.py).
+inline void intersectSchemeInto(AttributeSetView scheme, const AttributeSet& reached,
+                                AttributeSet& target) {
+    if (reached.empty() || scheme.empty()) {
+        return;
+    }
+    const std::size_t last = scheme.size() - 1;
+    if (last < 4) {
+        // Bits, not booleans, so that the four tests are combined without short-circuit branches.
+        const auto bit = [&](std::size_t i) {
+            return static_cast<unsigned>(reached.contains(scheme[std::min(i, last)]));
+        };
+        const unsigned any = bit(0) | bit(1) | bit(2) | bit(3);
+        if (any == 0) {
+            return;
+        }
+    }
+    intersectInto(scheme, reached, target);
+}
+template <std::size_t Words>
+void intersectSchemeInto(AttributeSetView scheme, const SmallAttributeSet<Words>& reached,
+                         SmallAttributeSet<Words>& target) {
+    intersectInto(scheme, reached, target);
+}
+
+// The working sets of one test, kept by the caller so that their memory serves test after test;
+// every step still starts from an empty part set, as the test requires.
+template <class Set>
+struct PreservationWorkspace {
+    explicit PreservationWorkspace(const Set& empty)
+        : reached(empty), part(empty), closure(empty) {}
+    Set reached;
+    Set part;
+    Set closure;
+};
+
+// The usual polynomial test, in passes: grow a reached set from the lhs, where each scheme in turn
+// adds its names that lie in the closure (under all dependencies) of what it shares with the
+// reached set; repeat whole passes over the schemes until one adds nothing. The dependency is
+// preserved when the reached set holds its rhs. An empty lhs makes no pass.
+template <class Set, class Dependencies>
+bool preservesDependencyWith(const Decomposition& decomposition, AttributeSetView lhs,
+                             AttributeSetView rhs, const Dependencies& dependencies,
+                             PreservationWorkspace<Set>& work) {
+    work.reached.clear();
+    insertAll(work.reached, lhs);
+    std::size_t rememberedSize = 0;
+    while (work.reached.size() != rememberedSize) {
+        rememberedSize = work.reached.size();
+        for (AttributeSetView scheme : decomposition) {
+            work.part.clear();
+            intersectSchemeInto(scheme, work.reached, work.part);
+            attributeClosureInto(work.part, dependencies, work.closure);
+            intersectInto(scheme, work.closure, work.part);
+            insertAll(work.reached, work.part);
+        }
+    }
+    return containsAll(work.reached, rhs);
+}
+
+}  // namespace fdpreserve::internal

@@ -1,0 +1,24 @@
+// Messages to the user: one line on standard error, with the bytes of a path made harmless.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace fdpreserve {
+
+// `text` as it can stand inside a one-line message: control bytes are shown as \xHH.
+std::string printable(std::string_view text);
+
+// Writes "PROGRAM: WHAT 'PATH': REASON" and a line end to standard error, the reason being the
+// operating system's text for `error` (an errno value).
+void reportFileFailure(std::string_view program, std::string_view what, std::string_view path,
+                       int error);
+
+// Writes "PROGRAM: TEXT" and a line end to standard error.
+void reportFailure(std::string_view program, std::string_view text);
+
+// Writes `text` to `stream` and flushes it; false when either failed.
+bool writeToStream(std::FILE* stream, std::string_view text);
+
+}  // namespace fdpreserve
