@@ -55,32 +55,33 @@ template <class Set, class Dependencies>
     }
 }
 
-// intersectInto for the first step of a scheme, where most small schemes share nothing with the
-// reached set. For the general set, up to four ids are tested without a branch (an index past the
-// end is clamped to the last id, tested twice), which saves the mispredicted loop exit that
-// schemes of varying length cost (the sparse family of bench/compare.py).
-inline void intersectSchemeInto(AttributeSetView scheme, const AttributeSet& reached,
+// The names of `scheme` that `working` (the reached set, a closure) holds, inserted into `target`.
+// Most small schemes share nothing with either. For the general set an empty working set ends it
+// at once, and up to four ids are tested without a branch (an index past the end is clamped to the
+// last id, tested twice), which saves the mispredicted loop exit that schemes of varying length
+// cost (the sparse and lines families of bench/compare.py).
+inline void intersectSchemeInto(AttributeSetView scheme, const AttributeSet& working,
                                 AttributeSet& target) {
-    if (reached.empty() || scheme.empty()) {
+    if (working.empty() || scheme.empty()) {
         return;
     }
     const std::size_t last = scheme.size() - 1;
     if (last < 4) {
         // Bits, not booleans, so that the four tests are combined without short-circuit branches.
         const auto bit = [&](std::size_t i) {
-            return static_cast<unsigned>(reached.contains(scheme[std::min(i, last)]));
+            return static_cast<unsigned>(working.contains(scheme[std::min(i, last)]));
         };
         const unsigned any = bit(0) | bit(1) | bit(2) | bit(3);
         if (any == 0) {
             return;
         }
     }
-    intersectInto(scheme, reached, target);
+    intersectInto(scheme, working, target);
 }
 template <std::size_t Words>
-void intersectSchemeInto(AttributeSetView scheme, const SmallAttributeSet<Words>& reached,
+void intersectSchemeInto(AttributeSetView scheme, const SmallAttributeSet<Words>& working,
                          SmallAttributeSet<Words>& target) {
-    intersectInto(scheme, reached, target);
+    intersectInto(scheme, working, target);
 }
 
 // The working sets of one test, kept by the caller so that their memory serves test after test;
@@ -111,7 +112,7 @@ bool preservesDependencyWith(const Decomposition& decomposition, AttributeSetVie
             work.part.clear();
             intersectSchemeInto(scheme, work.reached, work.part);
             attributeClosureInto(work.part, dependencies, work.closure);
-            intersectInto(scheme, work.closure, work.part);
+            intersectSchemeInto(scheme, work.closure, work.part);
             insertAll(work.reached, work.part);
         }
     }
