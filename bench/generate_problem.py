@@ -3,7 +3,7 @@
 
     generate_problem.py FAMILY SIZE [--seed N] [--unpreserved] > problem.txt
 
-FAMILY is one of dense, wide, chain, sparse, lines; SIZE (S, a float) scales it. The same
+FAMILY is one of dense, wide, chain, sparse, lines, distinct; SIZE (S, a float) scales it. The same
 family, size, seed and flag always give the same bytes. Every dependency that a family writes
 lies inside one scheme, so it is preserved and the tool tests all of them; --unpreserved appends
 one dependency whose right side is a name found in no scheme, so the verdict is
@@ -15,13 +15,15 @@ Families:
   chain   n = round(165*S) names; A1->A2 .. A(n-1)->An listed last first; schemes {Ai, Ai+1}
   sparse  10000*S names, 5000*S schemes of 2 to 4 names, 5000*S dependencies
   lines   round(2.5e6*S) short scheme lines over about 1000 names, then 5 dependencies
+  distinct  round(2.5e6*S) scheme lines of three names each, every name new (D1, D2, ...),
+          then 5 dependencies
 """
 
 import argparse
 import random
 import sys
 
-FAMILIES = ("dense", "wide", "chain", "sparse", "lines")
+FAMILIES = ("dense", "wide", "chain", "sparse", "lines", "distinct")
 DEFAULT_SEED = 20240607
 WIDE_PREFIX = "relation_attribute_with_a_long_name_shared_by_all_others"  # 56 bytes
 
@@ -146,6 +148,31 @@ def write_lines_problem(size, rng, out, unpreserved):
     out.write(("\n".join(tail) + "\n").encode())
 
 
+def write_distinct_problem(size, rng, out, unpreserved):
+    """Streams the distinct family: every scheme line holds three names never seen before."""
+    line_count = scaled(2_500_000, size, 1)
+    dependency_count = 5
+    keep = sorted(rng.sample(range(line_count), min(dependency_count, line_count)))
+    chunk = []
+    for index in range(line_count):
+        first = 3 * index + 1
+        chunk.append("D%d,D%d,D%d" % (first, first + 1, first + 2))
+        if len(chunk) >= 65536:
+            out.write(("\n".join(chunk) + "\n").encode())
+            chunk = []
+    if chunk:
+        out.write(("\n".join(chunk) + "\n").encode())
+    out.write(b"\n")
+    tail = []
+    for j in range(dependency_count):
+        first = 3 * keep[j % len(keep)] + 1
+        tail.append(dependency_line(["D%d" % first], ["D%d" % (first + 1), "D%d" % (first + 2)]))
+    if unpreserved:
+        first = 3 * keep[0] + 1
+        tail.append(dependency_line(["D%d" % first], ["Z0"]))  # Z is no letter of a scheme name
+    out.write(("\n".join(tail) + "\n").encode())
+
+
 def write_problem(family, size, seed, unpreserved, out):
     """Writes the problem file's bytes to the binary stream out."""
     # wide shares dense's random choices, so the two differ in their names alone.
@@ -153,6 +180,9 @@ def write_problem(family, size, seed, unpreserved, out):
     rng = random.Random("%s/%d" % (structure, seed))
     if family == "lines":
         write_lines_problem(size, rng, out, unpreserved)
+        return
+    if family == "distinct":
+        write_distinct_problem(size, rng, out, unpreserved)
         return
     if family == "chain":
         schemes, dependencies, fresh = chain_problem(size, rng, short_name)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <numeric>
 #include <stdexcept>
 
@@ -54,55 +53,78 @@ std::uint64_t keyOf(std::string_view name) {
     return mix(hash, packShortName(p, left));
 }
 
-std::size_t firstSlot(std::uint64_t key, std::size_t length, std::size_t mask) {
-    const std::uint64_t hash = mix(key, length) * kMultiplier;
-    return (hash ^ (hash >> 32)) & mask;
+// The upper half of a well-mixed hash of the name and its length.
+std::uint32_t tagOf(std::string_view name) {
+    const std::uint64_t hash = mix(keyOf(name), name.size()) * kMultiplier;
+    return static_cast<std::uint32_t>(hash >> 32);
 }
+
+// Ids stay below this, so that the table, at most half full, needs at most 2^32 slots and a tag
+// can place any slot.
+constexpr std::size_t kMaxNames = std::size_t{1} << 31;
 
 }  // namespace
 
 AttributeNames::AttributeNames() {
-    rehash(64);
+    starts_.push_back(0);
+    rehash(6);
 }
 
 AttributeId AttributeNames::intern(std::string_view name) {
-    const std::uint64_t key = keyOf(name);
+    return internTagged(name, tagOf(name));
+}
+
+void AttributeNames::internAll(std::span<const std::string_view> names, AttributeId* ids) {
+    constexpr std::size_t kBatch = 8;
+    std::uint32_t tags[kBatch];
+    for (std::size_t done = 0; done < names.size(); done += kBatch) {
+        const std::size_t count = std::min(kBatch, names.size() - done);
+        for (std::size_t i = 0; i < count; ++i) {
+            tags[i] = tagOf(names[done + i]);
+            __builtin_prefetch(&slots_[firstSlot(tags[i])]);
+        }
+        // A rehash in between only makes a later prefetch useless, never wrong.
+        for (std::size_t i = 0; i < count; ++i) {
+            ids[done + i] = internTagged(names[done + i], tags[i]);
+        }
+    }
+}
+
+AttributeId AttributeNames::internTagged(std::string_view name, std::uint32_t tag) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = firstSlot(key, name.size(), mask);
+    std::size_t slot = firstSlot(tag);
     while (AttributeId stored = slots_[slot].idPlusOne) {
-        // A short name is settled by its key; a longer one only when its bytes agree too.
-        if (slots_[slot].key == key &&
-            slots_[slot].length == static_cast<std::uint32_t>(name.size()) &&
-            (name.size() <= kShortName || this->name(stored - 1) == name)) {
+        if (slots_[slot].tag == tag && this->name(stored - 1) == name) {
             return stored - 1;
         }
         slot = (slot + 1) & mask;
     }
     const std::size_t id = size();
-    // The last id is kept free so that id + 1 always fits in a slot.
-    if (id >= std::numeric_limits<AttributeId>::max() - 1) {
+    if (id >= kMaxNames) {
         throw std::length_error("too many distinct attribute names");
     }
     bytes_.append(name.data(), name.size());
     starts_.push_back(bytes_.size());
-    slots_[slot] = {key, static_cast<std::uint32_t>(name.size()), static_cast<AttributeId>(id + 1)};
+    slots_[slot] = {tag, static_cast<AttributeId>(id + 1)};
     if ((id + 1) * 2 > slots_.size()) {
-        rehash(slots_.size() * 2);
+        rehash(32 - slotShift_ + 1);
     }
     return static_cast<AttributeId>(id);
 }
 
-void AttributeNames::rehash(std::size_t slotCount) {
-    slots_.assign(slotCount, Slot{});
-    const std::size_t mask = slotCount - 1;
-    for (AttributeId id = 0; id < size(); ++id) {
-        const std::string_view text = name(id);
-        const std::uint64_t key = keyOf(text);
-        std::size_t slot = firstSlot(key, text.size(), mask);
-        while (slots_[slot].idPlusOne != 0) {
-            slot = (slot + 1) & mask;
+void AttributeNames::rehash(unsigned slotBits) {
+    std::vector<Slot> old(std::size_t{1} << slotBits);
+    old.swap(slots_);
+    slotShift_ = 32 - slotBits;
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& entry : old) {
+        if (entry.idPlusOne != 0) {
+            std::size_t slot = firstSlot(entry.tag);
+            while (slots_[slot].idPlusOne != 0) {
+                slot = (slot + 1) & mask;
+            }
+            slots_[slot] = entry;
         }
-        slots_[slot] = {key, static_cast<std::uint32_t>(text.size()), id + 1};
     }
 }
 
@@ -115,7 +137,7 @@ std::vector<AttributeId> AttributeNames::sortByName() {
 
     GrowingArray<char> bytes;
     bytes.reserve(bytes_.size());
-    std::vector<std::uint64_t> starts;
+    GrowingArray<std::uint64_t> starts;
     starts.reserve(starts_.size());
     starts.push_back(0);
     std::vector<AttributeId> newIdOf(size());
@@ -127,7 +149,12 @@ std::vector<AttributeId> AttributeNames::sortByName() {
     }
     bytes_ = std::move(bytes);
     starts_ = std::move(starts);
-    rehash(slots_.size());
+    // The tags stay; only the ids in the slots change.
+    for (Slot& slot : slots_) {
+        if (slot.idPlusOne != 0) {
+            slot.idPlusOne = newIdOf[slot.idPlusOne - 1] + 1;
+        }
+    }
     return newIdOf;
 }
 

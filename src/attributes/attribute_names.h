@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,9 @@ class AttributeNames {
 
     // Returns the id of `name`, giving a new name the next free id.
     AttributeId intern(std::string_view name);
+    // intern for each of `names` in turn, the ids written to `ids`. Faster than one at a time: the
+    // table slots of all of them are fetched from memory together.
+    void internAll(std::span<const std::string_view> names, AttributeId* ids);
 
     std::string_view name(AttributeId id) const {
         return {bytes_.data() + starts_[id],
@@ -33,19 +37,24 @@ class AttributeNames {
     std::vector<AttributeId> sortByName();
 
   private:
-    // A slot of the open-addressing table. Its key is the name itself for a name of up to eight
-    // bytes, so finding such a name never touches the byte arena.
+    // A slot of the open-addressing table: eight bytes, so that millions of distinct names cost
+    // little (the distinct family of bench/compare.py). The tag is the upper half of the name's
+    // hash and also places the slot, so growing the table never reads a name again; only names
+    // whose tags agree compare their bytes.
     struct Slot {
-        std::uint64_t key = 0;
-        std::uint32_t length = 0;   // the low bits of the length; longer names compare their bytes
+        std::uint32_t tag = 0;
         AttributeId idPlusOne = 0;  // 0 when the slot is free
     };
 
-    void rehash(std::size_t slotCount);
+    std::size_t firstSlot(std::uint32_t tag) const { return tag >> slotShift_; }
+    AttributeId internTagged(std::string_view name, std::uint32_t tag);
+    // Moves every slot into a table of 2^slotBits slots, 1 <= slotBits <= 32.
+    void rehash(unsigned slotBits);
 
-    GrowingArray<char> bytes_;              // every name, back to back
-    std::vector<std::uint64_t> starts_{0};  // name i is bytes_[starts_[i], starts_[i + 1])
+    GrowingArray<char> bytes_;            // every name, back to back
+    GrowingArray<std::uint64_t> starts_;  // name i is bytes_[starts_[i], starts_[i + 1])
     std::vector<Slot> slots_;
+    unsigned slotShift_ = 31;  // 32 less the number of bits of a slot index
 };
 
 }  // namespace fdpreserve

@@ -14,13 +14,14 @@ namespace fdpreserve {
 
 // A set of attribute ids held two ways at once: one bit per id of the universe, for a membership
 // test of one load, and the list of members, so that size, copying and emptying cost the number of
-// members, not the number of names in the problem. Ids must be below the universe size given at
+// members, not the number of names in the problem. The list grows with the members, so a set of a
+// few names over millions costs the bits alone. Ids must be below the universe size given at
 // construction; ids() lists the members in id order, which is name order.
 class AttributeSet {
   public:
     AttributeSet() = default;
     explicit AttributeSet(std::size_t universe)
-        : bits_((universe + 63) / 64, 0), members_(universe) {}
+        : bits_((universe + 63) / 64, 0), universe_(universe) {}
 
     // A copy or an assignment takes the source's universe and names.
     AttributeSet(const AttributeSet&) = default;
@@ -28,10 +29,10 @@ class AttributeSet {
     AttributeSet& operator=(AttributeSet&&) noexcept = default;
     AttributeSet& operator=(const AttributeSet& other);
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return members_.size(); }
+    bool empty() const { return members_.empty(); }
     // How many ids the set has room for.
-    std::size_t universe() const { return members_.size(); }
+    std::size_t universe() const { return universe_; }
     bool contains(AttributeId id) const { return (bits_[id >> 6] >> (id & 63)) & 1U; }
 
     // Adds `id` unless the set holds it already.
@@ -40,22 +41,22 @@ class AttributeSet {
         const std::uint64_t bit = std::uint64_t{1} << (id & 63);
         if ((word & bit) == 0) {
             word |= bit;
-            members_[size_++] = id;
+            members_.push_back(id);
         }
     }
 
     // Removes every member, in time proportional to their number.
     void clear() {
-        for (AttributeId id : members()) {
+        for (AttributeId id : members_) {
             bits_[id >> 6] = 0;
         }
-        size_ = 0;
+        members_.clear();
     }
 
     // The members in id order.
     std::vector<AttributeId> ids() const;
     // The members in no particular order, for walks whose result does not depend on it.
-    AttributeSetView members() const { return {members_.data(), size_}; }
+    AttributeSetView members() const { return members_; }
 
     friend bool operator==(const AttributeSet& a, const AttributeSet& b) {
         return a.ids() == b.ids();
@@ -63,8 +64,8 @@ class AttributeSet {
 
   private:
     std::vector<std::uint64_t> bits_;
-    std::vector<AttributeId> members_;  // room for the whole universe; the first size_ are members
-    std::size_t size_ = 0;
+    std::vector<AttributeId> members_;
+    std::size_t universe_ = 0;
 };
 
 inline AttributeSet& AttributeSet::operator=(const AttributeSet& other) {

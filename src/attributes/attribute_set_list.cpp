@@ -11,8 +11,22 @@ void AttributeSetList::beginSet() {
     ++count_;
 }
 
-void AttributeSetList::growMarks(AttributeId id) {
-    lastSetOf_.resize(std::max<std::size_t>(std::size_t{id} + 1, lastSetOf_.size() * 2), 0);
+void AttributeSetList::markOpenSet() {
+    const AttributeId* first = words_.data() + openSet_ + 1;
+    for (std::size_t i = 0; i + 1 < kLookedOver; ++i) {
+        markNew(first[i]);
+    }
+}
+
+bool AttributeSetList::markNew(AttributeId id) {
+    if (id >= lastSetOf_.size()) {
+        lastSetOf_.resize(std::max<std::size_t>(std::size_t{id} + 1, lastSetOf_.size() * 2), 0);
+    }
+    if (lastSetOf_[id] == count_) {
+        return false;
+    }
+    lastSetOf_[id] = count_;
+    return true;
 }
 
 void AttributeSetList::renumber(const std::vector<AttributeId>& newIdOf) {

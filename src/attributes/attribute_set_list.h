@@ -52,15 +52,28 @@ class AttributeSetList {
     void beginSet();
     // Adds `id` to the set opened last, unless that set already holds it.
     void insertAttribute(AttributeId id) {
-        if (id >= lastSetOf_.size()) {
-            growMarks(id);
+        const std::size_t held = words_[openSet_];
+        // Sets are mostly a few names, where a look at them finds a repeat at once; only a long
+        // set marks its names, so a file of millions of distinct names needs no marks at all.
+        if (held >= kLookedOver) {
+            if (!markNew(id)) {
+                return;
+            }
+        } else {
+            const AttributeId* first = words_.data() + openSet_ + 1;
+            for (std::size_t i = 0; i < held; ++i) {
+                if (first[i] == id) {
+                    return;
+                }
+            }
+            if (held + 1 == kLookedOver) {
+                markOpenSet();
+                markNew(id);
+            }
         }
-        if (lastSetOf_[id] != count_) {
-            lastSetOf_[id] = count_;
-            words_.push_back(id);
-            ++words_[openSet_];
-            idLimit_ = std::max<std::size_t>(idLimit_, std::size_t{id} + 1);
-        }
+        words_.push_back(id);
+        ++words_[openSet_];
+        idLimit_ = std::max<std::size_t>(idLimit_, std::size_t{id} + 1);
     }
 
     std::size_t size() const { return count_; }
@@ -76,14 +89,19 @@ class AttributeSetList {
     void renumber(const std::vector<AttributeId>& newIdOf);
 
   private:
-    void growMarks(AttributeId id);
+    static constexpr std::size_t kLookedOver = 16;
+
+    // Marks the names of the open set, which holds kLookedOver - 1 of them, as held by it.
+    void markOpenSet();
+    // Marks `id` as held by the open set; false when it was already.
+    bool markNew(AttributeId id);
 
     GrowingArray<AttributeId> words_;
     std::size_t count_ = 0;
     std::size_t openSet_ = 0;  // where the size of the set opened last is stored
     std::size_t idLimit_ = 0;
-    // For each id, the number (from 1) of the last set it was inserted into: finds a repeated
-    // name in one step however long the line, so a line of repeats costs no memory.
+    // For each id, the number (from 1) of the last long set it was inserted into: finds a
+    // repeated name in one step however long the line, so a line of repeats costs no memory.
     std::vector<std::size_t> lastSetOf_;
 };
 

@@ -1,10 +1,24 @@
 // parseAttributeList: cutting at commas.
 #include "attributes/parse_attribute_list.h"
 
+#include <cstddef>
+
 namespace fdpreserve {
 
 void parseAttributeList(std::string_view text, AttributeNames& names, AttributeSetList& sets) {
     sets.beginSet();
+    // Pieces are interned a few at a time, so that the dictionary can look them up together.
+    constexpr std::size_t kBatch = 8;
+    std::string_view pieces[kBatch];
+    AttributeId ids[kBatch];
+    std::size_t count = 0;
+    const auto flush = [&] {
+        names.internAll({pieces, count}, ids);
+        for (std::size_t i = 0; i < count; ++i) {
+            sets.insertAttribute(ids[i]);
+        }
+        count = 0;
+    };
     const char* piece = text.data();
     const char* const end = piece + text.size();
     for (;;) {
@@ -13,8 +27,12 @@ void parseAttributeList(std::string_view text, AttributeNames& names, AttributeS
         while (pieceEnd != end && *pieceEnd != ',') {
             ++pieceEnd;
         }
-        sets.insertAttribute(names.intern({piece, static_cast<std::size_t>(pieceEnd - piece)}));
+        pieces[count++] = {piece, static_cast<std::size_t>(pieceEnd - piece)};
+        if (count == kBatch) {
+            flush();
+        }
         if (pieceEnd == end) {
+            flush();
             return;
         }
         piece = pieceEnd + 1;

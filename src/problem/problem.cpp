@@ -8,14 +8,16 @@
 
 namespace fdpreserve {
 
-Problem readProblem(ProblemReader& reader, std::ostream* echo) {
+Problem readProblem(ProblemReader& reader, std::ostream* echo, NameOrder order) {
     std::ostream nowhere(nullptr);
     std::ostream& transcript = echo != nullptr ? *echo : nowhere;
     Problem problem;
     std::string_view line;
     readDecomposition(reader, transcript, line, problem.names, problem.decomposition);
     readDependencyList(reader, transcript, line, problem.names, problem.dependencies);
-
+    if (order == NameOrder::asRead) {
+        return problem;
+    }
     // Names got their ids in order of appearance; from here on ids follow name order.
     const std::vector<AttributeId> newIdOf = problem.names.sortByName();
     problem.decomposition.renumber(newIdOf);

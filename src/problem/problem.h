@@ -11,8 +11,13 @@
 
 namespace fdpreserve {
 
-// The names, the schemes and the dependencies of one problem file. Ids follow name order, so every
-// set of both lists is sorted and a walk over ids is a walk in name order.
+// How the names of a problem are numbered once it is read.
+enum class NameOrder {
+    byName,  // ids follow name order: every set is sorted, a walk over ids is a walk in name order
+    asRead,  // ids in order of first appearance, sets in no order: enough to decide, and cheaper
+};
+
+// The names, the schemes and the dependencies of one problem file.
 struct Problem {
     AttributeNames names;
     Decomposition decomposition;
@@ -24,7 +29,8 @@ struct Problem {
 
 // Reads the scheme block and the dependency block through `reader`, as the reading phase does,
 // echoing every read attempt to `echo` (the transcript of the result file); a null echo writes
-// nothing. Then puts the names in name order.
-Problem readProblem(ProblemReader& reader, std::ostream* echo);
+// nothing. Then numbers the names in `order`.
+Problem readProblem(ProblemReader& reader, std::ostream* echo,
+                    NameOrder order = NameOrder::byName);
 
 }  // namespace fdpreserve

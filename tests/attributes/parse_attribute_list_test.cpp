@@ -65,6 +65,18 @@ TEST(ParseAttributeList, EachTextGivesItsOwnSet) {
               (std::vector<std::string>{R"({"A", "B"})", R"({"A", "B"})", R"({"A"})", R"({""})"}));
 }
 
+TEST(ParseAttributeList, RepeatsInLongListsCountOnce) {
+    // Short sets find repeats by looking at their names, long ones by marks: a repeat of every
+    // position around the switch, in two long lists in a row and a short one after them, counts
+    // once in its own list only.
+    const std::string longList =
+        "Na,Nb,Nc,Nd,Ne,Nf,Ng,Nh,Ni,Nj,Nk,Nl,Nm,Nn,No,Np,Nq,Nr,Ns,Nt,Np,No,Na,Nt,Nn,Nq";
+    const std::string expected =
+        R"({"Na", "Nb", "Nc", "Nd", "Ne", "Nf", "Ng", "Nh", "Ni", "Nj", "Nk", "Nl", "Nm", "Nn", "No", "Np", "Nq", "Nr", "Ns", "Nt"})";
+    EXPECT_EQ(parsedSets({longList, longList, "Np,Np"}),
+              (std::vector<std::string>{expected, expected, R"({"Np"})"}));
+}
+
 TEST(ParseAttributeList, ALongListOfRepeatsHoldsOneName) {
     std::string text;
     for (int i = 0; i < 100000; ++i) {
