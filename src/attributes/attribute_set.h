@@ -57,6 +57,9 @@ class AttributeSet {
     std::vector<AttributeId> ids() const;
     // The members in no particular order, for walks whose result does not depend on it.
     AttributeSetView members() const { return members_; }
+    // One bit per id of the universe, id i at bit i % 64 of word i / 64: for scans that test many
+    // ids in a row and keep the words at hand. Valid until the set is assigned to.
+    const std::uint64_t* bitWords() const { return bits_.data(); }
 
     friend bool operator==(const AttributeSet& a, const AttributeSet& b) {
         return a.ids() == b.ids();

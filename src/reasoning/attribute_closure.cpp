@@ -13,7 +13,7 @@ AttributeSet attributeClosure(const AttributeSet& start, const DependencyList& d
     const std::size_t universe = std::max(start.universe(), dependencies.idLimit());
     AttributeSet startCopy(universe);
     insertAll(startCopy, start);
-    const std::vector<internal::GeneralDependency> table = internal::dependencyTable(dependencies);
+    const internal::GeneralDependencyTable table = internal::dependencyTable(dependencies);
     AttributeSet result(universe);
     internal::attributeClosureInto(startCopy, table, result);
     return result;

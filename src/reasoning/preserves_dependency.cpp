@@ -18,7 +18,7 @@ bool preservesDependency(const Decomposition& decomposition, const FunctionalDep
             universe = std::max<std::size_t>(universe, std::size_t{side.back()} + 1);
         }
     }
-    const std::vector<internal::GeneralDependency> table = internal::dependencyTable(dependencies);
+    const internal::GeneralDependencyTable table = internal::dependencyTable(dependencies);
     internal::PreservationWorkspace<AttributeSet> work{AttributeSet(universe)};
     return internal::preservesDependencyWith(decomposition, dependency.lhs, dependency.rhs, table,
                                              work);

@@ -41,9 +41,10 @@ struct Representation<AttributeSet> {
     static auto table(const DependencyList& dependencies, std::size_t) {
         return internal::dependencyTable(dependencies);
     }
-    static void appendEmptyLhs(std::vector<internal::GeneralDependency>& table,
-                               AttributeSetView rhs) {
-        table.push_back({internal::LhsIds{}, rhs});
+    static void appendEmptyLhs(internal::GeneralDependencyTable& table, AttributeSetView rhs) {
+        table.firstIds.push_back(0);
+        table.records.push_back({internal::LhsIds{}, rhs});
+        table.anyEmptyLhs = true;
     }
     static std::vector<AttributeId> ids(const AttributeSet& set) { return set.ids(); }
 };

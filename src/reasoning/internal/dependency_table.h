@@ -39,17 +39,56 @@ struct GeneralDependency {
 };
 
 // For the general AttributeSet: one record per dependency, side by side, so that the inner loop
-// reaches every lhs without walking the list's sizes.
-inline std::vector<GeneralDependency> dependencyTable(const DependencyList& dependencies) {
-    std::vector<GeneralDependency> table;
-    table.reserve(dependencies.size());
+// reaches every lhs without walking the list's sizes; and the first lhs id of every dependency in
+// an array of its own, so that the common reject is one load from a dense stream and one bit
+// test, the rest of a dependency being touched only when its first id is held (the sparse family
+// of bench/compare.py: several times fewer cache lines per pass). As a range it is the records.
+struct GeneralDependencyTable {
+    std::vector<AttributeId> firstIds;
+    std::vector<GeneralDependency> records;
+    bool anyEmptyLhs = false;  // an empty lhs holds in every set, whatever its first id says
+
+    auto begin() const { return records.begin(); }
+    auto end() const { return records.end(); }
+};
+
+inline GeneralDependencyTable dependencyTable(const DependencyList& dependencies) {
+    GeneralDependencyTable table;
+    table.firstIds.reserve(dependencies.size());
+    table.records.reserve(dependencies.size());
     for (const FunctionalDependency& dependency : dependencies) {
         const AttributeSetView lhs = dependency.lhs;
-        table.push_back({{lhs.empty() ? AttributeId{0} : lhs.front(),
-                          static_cast<std::uint32_t>(lhs.size()), lhs.data()},
-                         dependency.rhs});
+        const AttributeId first = lhs.empty() ? AttributeId{0} : lhs.front();
+        table.firstIds.push_back(first);
+        table.records.push_back(
+            {{first, static_cast<std::uint32_t>(lhs.size()), lhs.data()}, dependency.rhs});
+        table.anyEmptyLhs = table.anyEmptyLhs || lhs.empty();
     }
     return table;
+}
+
+// The plain iterative closure (growToClosure in plain_algorithms.h) over the general table: the
+// same passes, the same tests in the same order, with the first-id test over the dense array and
+// the set's bit words held at hand (they stay in place while the set grows).
+inline void growToClosure(AttributeSet& result, const GeneralDependencyTable& table) {
+    const std::size_t count = table.firstIds.size();
+    const AttributeId* const firstIds = table.firstIds.data();
+    const GeneralDependency* const records = table.records.data();
+    const std::uint64_t* const bits = result.bitWords();
+    // An empty lhs holds in every set, so with one in the table every record is tested whole.
+    const bool testEveryRecord = table.anyEmptyLhs;
+    std::size_t rememberedSize = 0;
+    while (result.size() != rememberedSize) {
+        rememberedSize = result.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const AttributeId first = firstIds[i];
+            if (((bits[first >> 6] >> (first & 63)) & 1U) != 0 || testEveryRecord) [[unlikely]] {
+                if (containsAll(result, records[i].lhs)) {
+                    insertAll(result, records[i].rhs);
+                }
+            }
+        }
+    }
 }
 
 // For SmallAttributeSet<Words>: both sides of each dependency as a few words, side by side.

@@ -55,15 +55,16 @@ template <class Set, class Dependencies>
     }
 }
 
-// The names of `scheme` that `working` (the reached set, a closure) holds, inserted into `target`.
-// Most small schemes share nothing with either. For the general set an empty working set ends it
-// at once, and up to four ids are tested without a branch (an index past the end is clamped to the
+// The names of `scheme` that `working` (the reached set, a closure) holds, inserted into `target`;
+// false when there is none, so nothing was inserted. Most small schemes share nothing with either.
+// For the general set an empty working set ends it at once, and up to four ids are tested without
+// a branch (an index past the end is clamped to the
 // last id, tested twice), which saves the mispredicted loop exit that schemes of varying length
 // cost (the sparse and lines families of bench/compare.py).
-inline void intersectSchemeInto(AttributeSetView scheme, const AttributeSet& working,
+inline bool intersectSchemeInto(AttributeSetView scheme, const AttributeSet& working,
                                 AttributeSet& target) {
     if (working.empty() || scheme.empty()) {
-        return;
+        return false;
     }
     const std::size_t last = scheme.size() - 1;
     if (last < 4) {
@@ -73,15 +74,24 @@ inline void intersectSchemeInto(AttributeSetView scheme, const AttributeSet& wor
         };
         const unsigned any = bit(0) | bit(1) | bit(2) | bit(3);
         if (any == 0) {
-            return;
+            return false;
         }
     }
+    const std::size_t before = target.size();
     intersectInto(scheme, working, target);
+    return target.size() != before;
 }
 template <std::size_t Words>
-void intersectSchemeInto(AttributeSetView scheme, const SmallAttributeSet<Words>& working,
+bool intersectSchemeInto(AttributeSetView scheme, const SmallAttributeSet<Words>& working,
                          SmallAttributeSet<Words>& target) {
-    intersectInto(scheme, working, target);
+    bool any = false;
+    for (AttributeId id : scheme) {
+        if (working.contains(id)) {
+            target.insertAttribute(id);
+            any = true;
+        }
+    }
+    return any;
 }
 
 // The working sets of one test, kept by the caller so that their memory serves test after test;
@@ -110,7 +120,11 @@ bool preservesDependencyWith(const Decomposition& decomposition, AttributeSetVie
         rememberedSize = work.reached.size();
         for (AttributeSetView scheme : decomposition) {
             work.part.clear();
-            intersectSchemeInto(scheme, work.reached, work.part);
+            if (!intersectSchemeInto(scheme, work.reached, work.part)) {
+                // The part set is empty: its closure is the empty set, found without a pass, and
+                // the step adds nothing.
+                continue;
+            }
             attributeClosureInto(work.part, dependencies, work.closure);
             intersectSchemeInto(scheme, work.closure, work.part);
             insertAll(work.reached, work.part);
