@@ -7,7 +7,10 @@
 
 namespace fdpreserve {
 
-// `text` as it can stand inside a one-line message: control bytes are shown as \xHH.
+// `text` as it can stand inside a one-line message on a terminal: printable ASCII and the UTF-8
+// of printable characters stay as they are; every other byte (C0 and C1 controls, DEL, raw or
+// encoded, and every byte that is not part of valid UTF-8) is shown as \xHH, so a name can never
+// move the cursor, change colours or end the line.
 std::string printable(std::string_view text);
 
 // Writes "PROGRAM: WHAT 'PATH': REASON" and a line end to standard error, the reason being the
