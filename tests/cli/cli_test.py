@@ -6,9 +6,13 @@ Usage: cli_test.py PATH-TO-FDPRESERVE
 CI runs as root, for whom permission bits stop no read or write, so each failure to open, read
 or write is shown with a case that fails for root too: a directory, a missing folder, /dev/full.
 The permission-bit cases run only for other users.
+
+Every run is bounded in time: a run that hangs (waiting on a FIFO, reading its own output back)
+is killed with everything it started and fails its test instead of stalling CI.
 """
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -19,6 +23,24 @@ USUAL_PROBLEM = b"A,B\nB,C\n\nA->B\nB->C\n"
 USUAL_RESULT = b"A,B\nB,C\n\nA->B\nB->C\n\n\nfuggosegorzo"
 UNREAD_RESULT = b"\n\n\nfuggosegorzo"  # what a problem file that cannot be read gives
 MESSAGE = re.compile(r"^fdpreserve: [^\n]+: [^\n]+\n$")
+TIMEOUT = 30  # seconds
+
+
+def run_bounded(args, input=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, **options):
+    """Runs `args` in a process group of its own and returns the CompletedProcess. A run that is
+    still going after TIMEOUT is killed with its whole group, and the test fails."""
+    if input is not None:
+        stdin = subprocess.PIPE
+    with subprocess.Popen(args, stdin=stdin, stdout=stdout, stderr=stderr,
+                          start_new_session=True, **options) as process:
+        try:
+            out, err = process.communicate(input, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise AssertionError("%r hung: still running after %d s" % (args, TIMEOUT))
+    return subprocess.CompletedProcess(args, process.returncode, out, err)
 
 
 class CliTestCase(unittest.TestCase):
@@ -44,9 +66,12 @@ class CliTestCase(unittest.TestCase):
         with open(path, "rb") as f:
             return f.read()
 
-    def run_tool(self, *args, stdin=subprocess.DEVNULL):
-        return subprocess.run([BINARY, *args], stdin=stdin, capture_output=True, cwd=self.dir,
-                              timeout=60)
+    def run_tool(self, *args, **options):
+        return run_bounded([BINARY, *args], cwd=self.dir, **options)
+
+    def run_shell(self, script, *args, **options):
+        """Runs the sh `script` with $0 the binary and $1... `args`, in the test's folder."""
+        return run_bounded(["/bin/sh", "-c", script, BINARY, *args], cwd=self.dir, **options)
 
     def assert_failure(self, run, status, *message_parts):
         self.assertEqual(run.returncode, status, run.stderr)
@@ -92,9 +117,76 @@ class SuccessfulRuns(CliTestCase):
         self.assertEqual(self.read(self.path("--version")), USUAL_RESULT)
 
     def test_special_files_stand_for_standard_input_and_output(self):
-        run = subprocess.run([BINARY, "/dev/stdin", "/dev/stdout"], input=USUAL_PROBLEM,
-                             capture_output=True, timeout=60)
+        run = self.run_tool("/dev/stdin", "/dev/stdout", input=USUAL_PROBLEM)
         self.assertEqual((run.returncode, run.stdout, run.stderr), (0, USUAL_RESULT, b""))
+
+
+class StandardStreams(CliTestCase):
+    """/dev/stdin, /dev/stdout, /dev/stderr and /dev/fd/0, 1, 2 are the streams as they stand."""
+
+    def test_result_is_written_where_the_stream_stands(self):
+        # The shell writes before and after the run through the same open file. A result path
+        # opened anew and emptied wiped the old lines and wrote over "before" from offset 0.
+        problem = self.write("problem.txt", USUAL_PROBLEM)
+        cases = [  # label, result path, its descriptor, the shell's redirection
+            ("/dev/stdout, appending", "/dev/stdout", 1, ">>"),
+            ("/dev/fd/1, appending", "/dev/fd/1", 1, ">>"),
+            ("/dev/stderr, appending", "/dev/stderr", 2, ">>"),
+            ("/dev/fd/2, appending", "/dev/fd/2", 2, ">>"),
+            ("/dev/stdout, at the shell's offset", "/dev/stdout", 1, ">"),
+            ("/dev/fd/2, at the shell's offset", "/dev/fd/2", 2, ">"),
+        ]
+        for label, spelling, fd, redirection in cases:
+            with self.subTest(label):
+                log = self.write("log.txt", b"old\n")
+                script = '{ echo before >&%d; "$0" "$1" "$2"; echo after >&%d; } %d%s "$3"' % (
+                    fd, fd, fd, redirection)
+                run = self.run_shell(script, problem, spelling, log)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                kept = b"old\n" if redirection == ">>" else b""
+                self.assertEqual(self.read(log), kept + b"before\n" + USUAL_RESULT + b"after\n")
+
+    def test_problem_is_read_from_where_standard_input_stands(self):
+        # Reopened, standard input started again at the first byte of the file.
+        skipped = b"a line the caller has already read\n"
+        problem = self.write("problem.txt", skipped + USUAL_PROBLEM)
+        for spelling in ("/dev/stdin", "/dev/fd/0"):
+            with self.subTest(spelling):
+                fd = os.open(problem, os.O_RDONLY)
+                try:
+                    os.lseek(fd, len(skipped), os.SEEK_SET)
+                    run = self.run_tool(spelling, "result.txt", stdin=fd)
+                finally:
+                    os.close(fd)
+                self.assertEqual((run.returncode, run.stderr), (0, b""))
+                self.assertEqual(self.read(self.path("result.txt")), USUAL_RESULT)
+
+    def test_closed_standard_stream_fails_to_open(self):
+        problem = self.write("problem.txt", USUAL_PROBLEM)
+        cases = [  # label, shell command, message, result file afterwards (None: not made)
+            ("closed standard output", '"$0" problem.txt /dev/stdout >&-',
+             "cannot open result file '/dev/stdout': Bad file descriptor", None),
+            ("closed /dev/fd/1", '"$0" problem.txt /dev/fd/1 >&-',
+             "cannot open result file '/dev/fd/1': Bad file descriptor", None),
+            ("closed standard input", '"$0" /dev/stdin result.txt <&-',
+             "cannot open problem file '/dev/stdin': Bad file descriptor", UNREAD_RESULT),
+        ]
+        for label, script, message, result in cases:
+            with self.subTest(label):
+                if os.path.exists(self.path("result.txt")):
+                    os.remove(self.path("result.txt"))
+                run = self.run_shell(script)
+                self.assert_failure(run, 1, message)
+                self.assertEqual(self.read(problem), USUAL_PROBLEM)
+                if result is None:
+                    self.assertFalse(os.path.exists(self.path("result.txt")))
+                else:
+                    self.assertEqual(self.read(self.path("result.txt")), result)
+
+    def test_failed_write_to_standard_output_is_reported(self):
+        self.write("problem.txt", USUAL_PROBLEM)
+        run = self.run_shell('"$0" problem.txt /dev/stdout >/dev/full')
+        self.assert_failure(run, 1, "cannot write result file '/dev/stdout': No space left")
 
 
 class Usage(CliTestCase):

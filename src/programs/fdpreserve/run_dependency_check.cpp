@@ -60,26 +60,37 @@ std::optional<int> answerInformationOption(int argc, char** argv) {
     return writeToStream(stdout, text) ? kExitSuccess : kExitFileFailure;
 }
 
-// The problem file and what became of opening it.
+// The problem file and what became of opening it (when it did not open, file.openError() says
+// why).
 struct ProblemFile {
     std::string_view path;
     OpenFile file;
-    int openError;  // 0 when it opened
 };
 
 int reportProblemFile(const ProblemFile& problem, int readError);
 
+// Empties a result file opened by its path. A standard stream named by its spelling is written
+// where it stands, and terminals, pipes and other special files have nothing to empty.
+std::optional<int> emptyResultFile(std::string_view path, const OpenFile& result) {
+    if (result.isBorrowed() || !isRegularFile(result.fd())) {
+        return std::nullopt;
+    }
+    if (::ftruncate(result.fd(), 0) != 0) {
+        reportFileFailure(kProgram, "cannot empty result file", path, errno);
+        return kExitFileFailure;
+    }
+    return std::nullopt;
+}
+
 // Opens and empties the result file into `result`; or reports why the run must not go on and
 // returns its status.
-std::optional<int> openResultFile(const ProblemFile& problem, std::string_view path,
-                                  OpenFile& result) {
+std::optional<int> openResultFile(const ProblemFile& problem, const char* path, OpenFile& result) {
     // Opened without truncation, so that a result path that reaches the problem file itself can be
     // refused before a single byte of the problem is lost.
-    result = OpenFile(::open(path.data(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    result = openNamedFile(path, O_WRONLY | O_CREAT | O_CLOEXEC);
     if (!result.isOpen()) {
-        const int openError = errno;
         reportProblemFile(problem, 0);
-        reportFileFailure(kProgram, "cannot open result file", path, openError);
+        reportFileFailure(kProgram, "cannot open result file", path, result.openError());
         return kExitFileFailure;
     }
     if (problem.file.isOpen() && sameRegularFile(problem.file.fd(), result.fd())) {
@@ -88,12 +99,7 @@ std::optional<int> openResultFile(const ProblemFile& problem, std::string_view p
                                     "', which is left as it was");
         return kExitFileFailure;
     }
-    // Terminals, pipes and other special files have nothing to empty.
-    if (isRegularFile(result.fd()) && ::ftruncate(result.fd(), 0) != 0) {
-        reportFileFailure(kProgram, "cannot empty result file", path, errno);
-        return kExitFileFailure;
-    }
-    return std::nullopt;
+    return emptyResultFile(path, result);
 }
 
 // Reads the problem and writes the result file; returns the errno of the first failed write or of
@@ -119,8 +125,9 @@ int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) 
 // A problem file that did not open or read was taken as empty; the run says so, and it is the one
 // place that does.
 int reportProblemFile(const ProblemFile& problem, int readError) {
-    if (problem.openError != 0) {
-        reportFileFailure(kProgram, "cannot open problem file", problem.path, problem.openError);
+    if (problem.file.openError() != 0) {
+        reportFileFailure(kProgram, "cannot open problem file", problem.path,
+                          problem.file.openError());
         return kExitFileFailure;
     }
     if (readError != 0) {
@@ -142,12 +149,9 @@ int runDependencyCheck(int argc, char** argv) {
     }
 
     // A problem file that does not open reads as an empty one; the run goes on and reports it.
-    ProblemFile problem{argv[1], OpenFile(::open(argv[1], O_RDONLY | O_CLOEXEC)), 0};
-    if (!problem.file.isOpen()) {
-        problem.openError = errno;
-    }
-    const std::string_view resultPath = argv[2];
-    OpenFile resultFile(-1);
+    ProblemFile problem{argv[1], openNamedFile(argv[1], O_RDONLY | O_CLOEXEC)};
+    const char* resultPath = argv[2];
+    OpenFile resultFile;
     if (const std::optional<int> status = openResultFile(problem, resultPath, resultFile)) {
         return *status;
     }
