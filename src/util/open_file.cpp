@@ -85,14 +85,6 @@ OpenFile openNamedFile(const char* path, int flags) {
     return fd >= 0 ? aboveStandardStreams(fd) : OpenFile::failed(errno);
 }
 
-bool sameRegularFile(int a, int b) {
-    struct stat first {};
-    struct stat second {};
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISREG(first.st_mode) &&
-           S_ISREG(second.st_mode) && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 bool isRegularFile(int fd) {
     struct stat status {};
     return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);

@@ -45,9 +45,6 @@ class OpenFile {
 // so that the file is never taken for that stream later.
 OpenFile openNamedFile(const char* path, int flags);
 
-// True when both descriptors reach one regular file (the same path, or a symbolic or hard link).
-bool sameRegularFile(int a, int b);
-
 bool isRegularFile(int fd);
 
 }  // namespace fdpreserve

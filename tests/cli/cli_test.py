@@ -11,7 +11,9 @@ Every run is bounded in time: a run that hangs (waiting on a FIFO, reading its o
 is killed with everything it started and fails its test instead of stalling CI.
 """
 import os
+import pty
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -297,6 +299,68 @@ class SameFile(CliTestCase):
                 run = self.run_tool("problem.txt", result)
                 self.assert_failure(run, 1, "it is the problem file")
                 self.assertEqual(self.read(problem), USUAL_PROBLEM)
+
+    def test_one_pipe_is_refused_before_anything_is_read_or_written(self):
+        # Named as both files, a pipe was read back with the transcript written into it: for
+        # ever, or to a verdict on the run's own output.
+        cases = [
+            ("/dev/stdin twice", "/dev/stdin", "/dev/stdin"),
+            ("/dev/stdin and /proc/self/fd/0", "/dev/stdin", "/proc/self/fd/0"),
+            ("/proc/self/fd/0 and /dev/stdin", "/proc/self/fd/0", "/dev/stdin"),
+            ("/dev/fd/0 and /proc/self/fd/0", "/dev/fd/0", "/proc/self/fd/0"),
+            ("/proc/self/fd/0 twice", "/proc/self/fd/0", "/proc/self/fd/0"),
+        ]
+        for label, problem, result in cases:
+            with self.subTest(label):
+                read_end, write_end = os.pipe()
+                os.write(write_end, USUAL_PROBLEM)
+                os.close(write_end)
+                try:
+                    run = self.run_tool(problem, result, stdin=read_end)
+                    left_in_pipe = os.read(read_end, 65536)
+                finally:
+                    os.close(read_end)
+                self.assert_failure(run, 1, "cannot write result file '%s': it is the problem "
+                                    "file '%s', which is left as it was" % (result, problem))
+                self.assertEqual(left_in_pipe, USUAL_PROBLEM)
+
+    def test_one_fifo_is_refused_without_opening_it(self):
+        # open(2) of a FIFO waits for its other end; named as both files, the run waited for ever.
+        os.mkfifo(self.path("fifo"))
+        os.symlink("fifo", self.path("link-to-fifo"))
+        for label, result in [("the same path", "fifo"), ("a symbolic link", "link-to-fifo")]:
+            with self.subTest(label):
+                run = self.run_tool("fifo", result)
+                self.assert_failure(run, 1, "cannot write result file '%s': it is the problem "
+                                    "file 'fifo'" % result)
+
+    def test_a_device_named_twice_is_used(self):
+        # What is written to /dev/null or a terminal never comes back as input: not one file.
+        cases = [("/dev/null twice", ("/dev/null", "/dev/null")),
+                 ("standard streams that are both /dev/null", ("/dev/stdin", "/dev/stdout"))]
+        for label, args in cases:
+            with self.subTest(label):
+                run = self.run_tool(*args, stdout=subprocess.DEVNULL)
+                self.assertEqual((run.returncode, run.stderr), (0, b""))
+
+    def test_one_terminal_as_both_files_is_used(self):
+        try:
+            controller, terminal = pty.openpty()
+        except OSError as error:
+            self.skipTest("no pseudo-terminal here: %s" % error)
+        try:
+            # The problem typed at the terminal, ended by ^D at the start of a line.
+            os.write(controller, USUAL_PROBLEM + b"\x04")
+            run = self.run_tool("/dev/stdin", "/dev/stdout", stdin=terminal, stdout=terminal)
+            shown = b""
+            while select.select([controller], [], [], 0)[0]:
+                shown += os.read(controller, 65536)
+        finally:
+            os.close(terminal)
+            os.close(controller)
+        self.assertEqual((run.returncode, run.stderr), (0, b""))
+        # The terminal shows the typed lines, then the transcript and the verdict (with CR LF).
+        self.assertTrue(shown.endswith(USUAL_RESULT.replace(b"\n", b"\r\n")), shown)
 
 
 def main():

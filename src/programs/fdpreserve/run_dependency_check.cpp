@@ -17,6 +17,7 @@
 #include "util/file_stream_buf.h"
 #include "util/message.h"
 #include "util/open_file.h"
+#include "util/same_file.h"
 #include "util/version.h"
 
 namespace fdpreserve {
@@ -69,6 +70,14 @@ struct ProblemFile {
 
 int reportProblemFile(const ProblemFile& problem, int readError);
 
+// Refuses a result path that reaches the problem file itself; returns the status.
+int refuseProblemFileAsResult(std::string_view problemPath, std::string_view resultPath) {
+    reportFailure(kProgram, "cannot write result file '" + printable(resultPath) +
+                                "': it is the problem file '" + printable(problemPath) +
+                                "', which is left as it was");
+    return kExitFileFailure;
+}
+
 // Empties a result file opened by its path. A standard stream named by its spelling is written
 // where it stands, and terminals, pipes and other special files have nothing to empty.
 std::optional<int> emptyResultFile(std::string_view path, const OpenFile& result) {
@@ -93,11 +102,8 @@ std::optional<int> openResultFile(const ProblemFile& problem, const char* path, 
         reportFileFailure(kProgram, "cannot open result file", path, result.openError());
         return kExitFileFailure;
     }
-    if (problem.file.isOpen() && sameRegularFile(problem.file.fd(), result.fd())) {
-        reportFailure(kProgram, "cannot write result file '" + printable(path) +
-                                    "': it is the problem file '" + printable(problem.path) +
-                                    "', which is left as it was");
-        return kExitFileFailure;
+    if (problem.file.isOpen() && descriptorsReachOneFileOrPipe(problem.file.fd(), result.fd())) {
+        return refuseProblemFileAsResult(problem.path, path);
     }
     return emptyResultFile(path, result);
 }
@@ -148,9 +154,14 @@ int runDependencyCheck(int argc, char** argv) {
         return kExitUsage;
     }
 
+    const char* resultPath = argv[2];
+    // Looked at before either is opened: a FIFO named twice would wait in open(2) for ever, and a
+    // pipe would be read back with the transcript written into it.
+    if (pathsReachOneFileOrPipe(argv[1], resultPath)) {
+        return refuseProblemFileAsResult(argv[1], resultPath);
+    }
     // A problem file that does not open reads as an empty one; the run goes on and reports it.
     ProblemFile problem{argv[1], openNamedFile(argv[1], O_RDONLY | O_CLOEXEC)};
-    const char* resultPath = argv[2];
     OpenFile resultFile;
     if (const std::optional<int> status = openResultFile(problem, resultPath, resultFile)) {
         return *status;
