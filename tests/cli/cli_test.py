@@ -10,6 +10,7 @@ The permission-bit cases run only for other users.
 Every run is bounded in time: a run that hangs (waiting on a FIFO, reading its own output back)
 is killed with everything it started and fails its test instead of stalling CI.
 """
+import fcntl
 import os
 import pty
 import re
@@ -18,6 +19,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 BINARY = None
@@ -74,6 +76,13 @@ class CliTestCase(unittest.TestCase):
     def run_shell(self, script, *args, **options):
         """Runs the sh `script` with $0 the binary and $1... `args`, in the test's folder."""
         return run_bounded(["/bin/sh", "-c", script, BINARY, *args], cwd=self.dir, **options)
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + TIMEOUT
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail("waited %d s for %s" % (TIMEOUT, what))
+            time.sleep(0.01)
 
     def assert_failure(self, run, status, *message_parts):
         self.assertEqual(run.returncode, status, run.stderr)
@@ -361,6 +370,61 @@ class SameFile(CliTestCase):
         self.assertEqual((run.returncode, run.stderr), (0, b""))
         # The terminal shows the typed lines, then the transcript and the verdict (with CR LF).
         self.assertTrue(shown.endswith(USUAL_RESULT.replace(b"\n", b"\r\n")), shown)
+
+
+class OneResultFileForTwoRuns(CliTestCase):
+    """A result file is locked before it is emptied; a second run that names it meanwhile stops."""
+
+    def test_a_result_file_locked_by_another_writer_is_left_as_it_is(self):
+        result = self.write("result.txt", b"another run's transcript so far\n")
+        with open(result, "ab") as holder:
+            fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            run = self.run_tool(self.write("problem.txt", USUAL_PROBLEM), "result.txt")
+        self.assert_failure(run, 1, "cannot write result file 'result.txt': another run is "
+                            "writing it")
+        self.assertEqual(self.read(result), b"another run's transcript so far\n")
+
+    def test_a_second_run_is_refused_while_the_first_writes(self):
+        # Both used to go on: the file ended with one run's result, NUL bytes and the other's tail.
+        os.mkfifo(self.path("slow-problem"))
+        result = self.path("result.txt")
+        first = subprocess.Popen([BINARY, "slow-problem", "result.txt"], cwd=self.dir,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, start_new_session=True)
+        try:
+            feed = self.open_fifo_for_writing(self.path("slow-problem"))
+            with os.fdopen(feed, "wb", buffering=0) as problem:
+                problem.write(b"A,B\n")
+                # Once the first line is echoed, the first run holds the result file.
+                self.wait_for(lambda: os.path.exists(result) and self.read(result) == b"A,B\n",
+                              "the first run to echo its first line")
+                second = self.run_tool(self.write("other.txt", b"X,Y\n\nX->Y\n"), "result.txt")
+                self.assert_failure(second, 1, "another run is writing it")
+                self.assertEqual(self.read(result), b"A,B\n")
+                problem.write(USUAL_PROBLEM[len(b"A,B\n"):])
+            out, err = first.communicate(timeout=TIMEOUT)
+        finally:
+            if first.poll() is None:
+                os.killpg(first.pid, signal.SIGKILL)
+            first.communicate()
+        self.assertEqual((first.returncode, out, err), (0, b"", b""))
+        self.assertEqual(self.read(result), USUAL_RESULT)
+
+    def open_fifo_for_writing(self, path):
+        """Opens the FIFO once the run has opened it for reading, without waiting for ever."""
+        descriptor = None
+
+        def opened():
+            nonlocal descriptor
+            try:
+                descriptor = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:  # ENXIO: nobody reads it yet
+                return False
+            return True
+
+        self.wait_for(opened, "the run to open its problem file")
+        os.set_blocking(descriptor, True)
+        return descriptor
 
 
 def main():

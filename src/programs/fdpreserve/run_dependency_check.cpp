@@ -19,6 +19,7 @@
 #include "util/open_file.h"
 #include "util/same_file.h"
 #include "util/version.h"
+#include "util/write_lock.h"
 
 namespace fdpreserve {
 namespace {
@@ -78,11 +79,17 @@ int refuseProblemFileAsResult(std::string_view problemPath, std::string_view res
     return kExitFileFailure;
 }
 
-// Empties a result file opened by its path. A standard stream named by its spelling is written
+// Locks and empties a result file opened by its path; a second run that names it meanwhile is
+// refused, and the file is left to the first. A standard stream named by its spelling is written
 // where it stands, and terminals, pipes and other special files have nothing to empty.
-std::optional<int> emptyResultFile(std::string_view path, const OpenFile& result) {
+std::optional<int> claimResultFile(std::string_view path, const OpenFile& result) {
     if (result.isBorrowed() || !isRegularFile(result.fd())) {
         return std::nullopt;
+    }
+    if (lockForWriting(result.fd()) == WriteLock::heldElsewhere) {
+        reportFailure(kProgram, "cannot write result file '" + printable(path) +
+                                    "': another run is writing it");
+        return kExitFileFailure;
     }
     if (::ftruncate(result.fd(), 0) != 0) {
         reportFileFailure(kProgram, "cannot empty result file", path, errno);
@@ -91,7 +98,7 @@ std::optional<int> emptyResultFile(std::string_view path, const OpenFile& result
     return std::nullopt;
 }
 
-// Opens and empties the result file into `result`; or reports why the run must not go on and
+// Opens, locks and empties the result file into `result`; or reports why the run must not go on and
 // returns its status.
 std::optional<int> openResultFile(const ProblemFile& problem, const char* path, OpenFile& result) {
     // Opened without truncation, so that a result path that reaches the problem file itself can be
@@ -105,7 +112,7 @@ std::optional<int> openResultFile(const ProblemFile& problem, const char* path, 
     if (problem.file.isOpen() && descriptorsReachOneFileOrPipe(problem.file.fd(), result.fd())) {
         return refuseProblemFileAsResult(problem.path, path);
     }
-    return emptyResultFile(path, result);
+    return claimResultFile(path, result);
 }
 
 // Reads the problem and writes the result file; returns the errno of the first failed write or of
