@@ -1,6 +1,7 @@
 // Messages: escaping, and the one format of a failure.
 #include "util/message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -84,6 +85,16 @@ void reportFailure(std::string_view program, std::string_view text) {
     std::string line(program);
     line.append(": ").append(text).append("\n");
     writeToStream(stderr, line);
+}
+
+void reportOutOfMemory(std::string_view program, std::string_view doing) {
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "%.*s: out of memory while %.*s\n",
+                                     static_cast<int>(program.size()), program.data(),
+                                     static_cast<int>(doing.size()), doing.data());
+    if (length > 0) {
+        writeToStream(stderr, {line, std::min(static_cast<std::size_t>(length), sizeof line - 1)});
+    }
 }
 
 bool writeToStream(std::FILE* stream, std::string_view text) {

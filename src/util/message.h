@@ -21,6 +21,10 @@ void reportFileFailure(std::string_view program, std::string_view what, std::str
 // Writes "PROGRAM: TEXT" and a line end to standard error.
 void reportFailure(std::string_view program, std::string_view text);
 
+// Writes "PROGRAM: out of memory while DOING" and a line end to standard error, without taking
+// memory from the heap, which is what ran out.
+void reportOutOfMemory(std::string_view program, std::string_view doing);
+
 // Writes `text` to `stream` and flushes it; false when either failed.
 bool writeToStream(std::FILE* stream, std::string_view text);
 

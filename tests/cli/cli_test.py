@@ -14,6 +14,7 @@ import fcntl
 import os
 import pty
 import re
+import resource
 import select
 import signal
 import subprocess
@@ -425,6 +426,65 @@ class OneResultFileForTwoRuns(CliTestCase):
         self.wait_for(opened, "the run to open its problem file")
         os.set_blocking(descriptor, True)
         return descriptor
+
+
+class OutOfMemory(CliTestCase):
+    """Running out of memory: one line saying what the run was doing, then the abort (SIGABRT)."""
+
+    # Address-space limits rising by a quarter each step, from 8 MiB to about 1.1 GiB.
+    LIMITS = [int(8 * 2**20 * 1.25**step) for step in range(23)]
+    READING = b"fdpreserve: out of memory while reading the problem file\n"
+    DECIDING = b"fdpreserve: out of memory while deciding\n"
+
+    @classmethod
+    def setUpClass(cls):
+        # The smallest limit the binary starts under. A sanitizer build reserves terabytes of
+        # address space up front and starts under none.
+        cls.start_limit = next((limit for limit in cls.LIMITS
+                                if cls.run_limited(limit, "--version").returncode == 0), None)
+
+    def setUp(self):
+        super().setUp()
+        if self.start_limit is None:
+            self.skipTest("this build does not start under a limit of its address space")
+
+    @staticmethod
+    def run_limited(limit, *args, **options):
+        def limit_address_space():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        return run_bounded([BINARY, *args], preexec_fn=limit_address_space, **options)
+
+    def test_out_of_memory_while_reading(self):
+        # Then a line of NUL bytes without end (a hole in a sparse file, which costs no disk): the
+        # reader's buffer grows until memory runs out.
+        echoed = b"A,B\nB,C\n\n"
+        problem = self.write("problem.txt", echoed)
+        os.truncate(problem, 1 << 30)
+        run = self.run_limited(self.start_limit + (32 << 20), problem, "result.txt", cwd=self.dir)
+        self.assertEqual((run.returncode, run.stdout, run.stderr),
+                         (-signal.SIGABRT, b"", self.READING))
+        self.assertEqual(self.read(self.path("result.txt")), echoed)
+
+    def test_out_of_memory_while_deciding(self):
+        # 256 names need the widest small sets: laid out for the walk, each dependency takes four
+        # times the memory it takes as read, so some limit lets the reading through and stops the
+        # verdict. The first dependency is lost, so a run with memory enough ends at once.
+        schemes = ",".join("A%d" % i for i in range(255)).encode()
+        problem_text = schemes + b"\n\nA0->A255\n" + b"A0->A0\n" * 300000
+        problem = self.write("problem.txt", problem_text)
+        for limit in self.LIMITS:
+            if limit < self.start_limit:
+                continue
+            run = self.run_limited(limit, problem, "result.txt", cwd=self.dir)
+            self.assertIn(run.returncode, (-signal.SIGABRT, 0), run.stderr)
+            if run.returncode == 0:
+                self.fail("no limit stopped the run while deciding; this problem no longer "
+                          "needs more memory to decide than to read")
+            self.assertIn(run.stderr, (self.READING, self.DECIDING))
+            if run.stderr == self.DECIDING:
+                # Every line read, and the read past the end, is in the transcript; no verdict.
+                self.assertEqual(self.read(self.path("result.txt")), problem_text + b"\n")
+                return
 
 
 def main():
