@@ -128,6 +128,14 @@ class SuccessfulRuns(CliTestCase):
         self.assertEqual((run.returncode, run.stdout, run.stderr), (0, b"", b""))
         self.assertEqual(self.read(self.path("--version")), USUAL_RESULT)
 
+    def test_a_dangling_symbolic_link_as_result_creates_its_target(self):
+        # Looked at before opening, the link reaches nothing; it must still be written through.
+        os.symlink("target.txt", self.path("link.txt"))
+        run = self.run_tool(self.write("problem.txt", USUAL_PROBLEM), "link.txt")
+        self.assertEqual((run.returncode, run.stderr), (0, b""))
+        self.assertTrue(os.path.islink(self.path("link.txt")))
+        self.assertEqual(self.read(self.path("target.txt")), USUAL_RESULT)
+
     def test_special_files_stand_for_standard_input_and_output(self):
         run = self.run_tool("/dev/stdin", "/dev/stdout", input=USUAL_PROBLEM)
         self.assertEqual((run.returncode, run.stdout, run.stderr), (0, USUAL_RESULT, b""))
