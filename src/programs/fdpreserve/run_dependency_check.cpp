@@ -182,14 +182,15 @@ int runDependencyCheck(int argc, char** argv) {
         return kExitUsage;
     }
 
+    const char* problemPath = argv[1];
     const char* resultPath = argv[2];
     // Looked at before either is opened: a FIFO named twice would wait in open(2) for ever, and a
     // pipe would be read back with the transcript written into it.
-    if (pathsReachOneFileOrPipe(argv[1], resultPath)) {
-        return refuseProblemFileAsResult(argv[1], resultPath);
+    if (pathsReachOneFileOrPipe(problemPath, resultPath)) {
+        return refuseProblemFileAsResult(problemPath, resultPath);
     }
     // A problem file that does not open reads as an empty one; the run goes on and reports it.
-    ProblemFile problem{argv[1], openNamedFile(argv[1], O_RDONLY | O_CLOEXEC)};
+    ProblemFile problem{problemPath, openNamedFile(problemPath, O_RDONLY | O_CLOEXEC)};
     OpenFile resultFile;
     if (const std::optional<int> status = openResultFile(problem, resultPath, resultFile)) {
         return *status;
