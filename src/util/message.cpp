@@ -1,23 +1,74 @@
 // Messages: escaping, and the one format of a failure.
 #include "util/message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace fdpreserve {
+namespace {
+
+void appendEscaped(std::string& shown, unsigned char byte) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+    shown += escaped;
+}
+
+// The length of the UTF-8 sequence of a printable character that starts `text`, or 0 when its
+// first byte starts none: a stray continuation byte, a sequence cut short, an overlong form, a
+// surrogate, a value above U+10FFFF, or a C1 control (U+0080 to U+009F), which a terminal obeys
+// as it would the raw byte 0x80 to 0x9f.
+std::size_t printableSequenceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;  // below this, the same value has a shorter (overlong) form
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        value = lead & 0x1fU;
+        smallest = 0xa0;  // U+0080 to U+009F are the C1 controls
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        value = lead & 0x0fU;
+        smallest = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        value = lead & 0x07U;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xc0U) != 0x80) {
+            return 0;
+        }
+        value = (value << 6) | (next & 0x3fU);
+    }
+    const bool surrogate = value >= 0xd800 && value <= 0xdfff;
+    return value < smallest || surrogate || value > 0x10ffff ? 0 : length;
+}
+
+}  // namespace
 
 std::string printable(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
-    for (char byte : text) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (value < 0x20 || value == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", value);
-            shown += escaped;
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        const std::size_t sequence = byte < 0x80 ? 0 : printableSequenceLength(text);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown += text[0];
+        } else if (sequence != 0) {
+            shown.append(text.substr(0, sequence));
         } else {
-            shown += byte;
+            // Only this byte: the next one may start a character of its own.
+            appendEscaped(shown, byte);
         }
+        text.remove_prefix(sequence != 0 ? sequence : 1);
     }
     return shown;
 }
@@ -34,6 +85,16 @@ void reportFailure(std::string_view program, std::string_view text) {
     std::string line(program);
     line.append(": ").append(text).append("\n");
     writeToStream(stderr, line);
+}
+
+void reportOutOfMemory(std::string_view program, std::string_view doing) {
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "%.*s: out of memory while %.*s\n",
+                                     static_cast<int>(program.size()), program.data(),
+                                     static_cast<int>(doing.size()), doing.data());
+    if (length > 0) {
+        writeToStream(stderr, {line, std::min(static_cast<std::size_t>(length), sizeof line - 1)});
+    }
 }
 
 bool writeToStream(std::FILE* stream, std::string_view text) {

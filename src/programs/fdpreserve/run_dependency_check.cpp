@@ -5,19 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "problem/check_dependency_preservation.h"
+#include "problem/problem.h"
 #include "problem/problem_reader.h"
 #include "reasoning/verdict.h"
 #include "util/file_byte_source.h"
 #include "util/file_stream_buf.h"
 #include "util/message.h"
 #include "util/open_file.h"
+#include "util/same_file.h"
 #include "util/version.h"
+#include "util/write_lock.h"
 
 namespace fdpreserve {
 namespace {
@@ -60,40 +64,71 @@ std::optional<int> answerInformationOption(int argc, char** argv) {
     return writeToStream(stdout, text) ? kExitSuccess : kExitFileFailure;
 }
 
-// The problem file and what became of opening it.
+// The problem file and what became of opening it (when it did not open, file.openError() says
+// why).
 struct ProblemFile {
     std::string_view path;
     OpenFile file;
-    int openError;  // 0 when it opened
 };
 
 int reportProblemFile(const ProblemFile& problem, int readError);
 
-// Opens and empties the result file into `result`; or reports why the run must not go on and
-// returns its status.
-std::optional<int> openResultFile(const ProblemFile& problem, std::string_view path,
-                                  OpenFile& result) {
-    // Opened without truncation, so that a result path that reaches the problem file itself can be
-    // refused before a single byte of the problem is lost.
-    result = OpenFile(::open(path.data(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (!result.isOpen()) {
-        const int openError = errno;
-        reportProblemFile(problem, 0);
-        reportFileFailure(kProgram, "cannot open result file", path, openError);
-        return kExitFileFailure;
+// Refuses a result path that reaches the problem file itself; returns the status.
+int refuseProblemFileAsResult(std::string_view problemPath, std::string_view resultPath) {
+    reportFailure(kProgram, "cannot write result file '" + printable(resultPath) +
+                                "': it is the problem file '" + printable(problemPath) +
+                                "', which is left as it was");
+    return kExitFileFailure;
+}
+
+// Locks and empties a result file opened by its path; a second run that names it meanwhile is
+// refused, and the file is left to the first. A standard stream named by its spelling is written
+// where it stands, and terminals, pipes and other special files have nothing to empty.
+std::optional<int> claimResultFile(std::string_view path, const OpenFile& result) {
+    if (result.isBorrowed() || !isRegularFile(result.fd())) {
+        return std::nullopt;
     }
-    if (problem.file.isOpen() && sameRegularFile(problem.file.fd(), result.fd())) {
+    if (lockForWriting(result.fd()) == WriteLock::heldElsewhere) {
         reportFailure(kProgram, "cannot write result file '" + printable(path) +
-                                    "': it is the problem file '" + printable(problem.path) +
-                                    "', which is left as it was");
+                                    "': another run is writing it");
         return kExitFileFailure;
     }
-    // Terminals, pipes and other special files have nothing to empty.
-    if (isRegularFile(result.fd()) && ::ftruncate(result.fd(), 0) != 0) {
+    if (::ftruncate(result.fd(), 0) != 0) {
         reportFileFailure(kProgram, "cannot empty result file", path, errno);
         return kExitFileFailure;
     }
     return std::nullopt;
+}
+
+// Opens, locks and empties the result file into `result`; or reports why the run must not go on and
+// returns its status.
+std::optional<int> openResultFile(const ProblemFile& problem, const char* path, OpenFile& result) {
+    // Opened without truncation, so that a result path that reaches the problem file itself can be
+    // refused before a single byte of the problem is lost.
+    result = openNamedFile(path, O_WRONLY | O_CREAT | O_CLOEXEC);
+    if (!result.isOpen()) {
+        reportProblemFile(problem, 0);
+        reportFileFailure(kProgram, "cannot open result file", path, result.openError());
+        return kExitFileFailure;
+    }
+    if (problem.file.isOpen() && descriptorsReachOneFileOrPipe(problem.file.fd(), result.fd())) {
+        return refuseProblemFileAsResult(problem.path, path);
+    }
+    return claimResultFile(path, result);
+}
+
+// Runs one phase of the check. Running out of memory ends the run through the abort, as an
+// uncaught std::bad_alloc did, but first says in one line, as every failure does, what the run was
+// doing. The transcript written so far stays in the result file.
+template <class Phase>
+decltype(auto) runPhase(std::string_view doing, std::ostream& result, Phase phase) {
+    try {
+        return phase();
+    } catch (const std::bad_alloc&) {
+        result.flush();
+        reportOutOfMemory(kProgram, doing);
+        std::abort();
+    }
 }
 
 // Reads the problem and writes the result file; returns the errno of the first failed write or of
@@ -107,7 +142,13 @@ int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) 
     FileStreamBuf resultBuffer(resultFile.fd());
     std::ostream result(&resultBuffer);
 
-    checkDependencyPreservation(reader, result);
+    // The two phases of checkDependencyPreservation, each on its own, so that a run out of memory
+    // can say which one it was in; names as read, as there.
+    const Problem parsed = runPhase("reading the problem file", result, [&] {
+        return readProblem(reader, &result, NameOrder::asRead);
+    });
+    runPhase("deciding", result,
+             [&] { writeVerdict(parsed.decomposition, parsed.dependencies, result); });
 
     result.flush();
     readError = problemBytes ? problemBytes->error() : 0;
@@ -119,8 +160,9 @@ int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) 
 // A problem file that did not open or read was taken as empty; the run says so, and it is the one
 // place that does.
 int reportProblemFile(const ProblemFile& problem, int readError) {
-    if (problem.openError != 0) {
-        reportFileFailure(kProgram, "cannot open problem file", problem.path, problem.openError);
+    if (problem.file.openError() != 0) {
+        reportFileFailure(kProgram, "cannot open problem file", problem.path,
+                          problem.file.openError());
         return kExitFileFailure;
     }
     if (readError != 0) {
@@ -141,13 +183,16 @@ int runDependencyCheck(int argc, char** argv) {
         return kExitUsage;
     }
 
-    // A problem file that does not open reads as an empty one; the run goes on and reports it.
-    ProblemFile problem{argv[1], OpenFile(::open(argv[1], O_RDONLY | O_CLOEXEC)), 0};
-    if (!problem.file.isOpen()) {
-        problem.openError = errno;
+    const char* problemPath = argv[1];
+    const char* resultPath = argv[2];
+    // Looked at before either is opened: a FIFO named twice would wait in open(2) for ever, and a
+    // pipe would be read back with the transcript written into it.
+    if (pathsReachOneFileOrPipe(problemPath, resultPath)) {
+        return refuseProblemFileAsResult(problemPath, resultPath);
     }
-    const std::string_view resultPath = argv[2];
-    OpenFile resultFile(-1);
+    // A problem file that does not open reads as an empty one; the run goes on and reports it.
+    ProblemFile problem{problemPath, openNamedFile(problemPath, O_RDONLY | O_CLOEXEC)};
+    OpenFile resultFile;
     if (const std::optional<int> status = openResultFile(problem, resultPath, resultFile)) {
         return *status;
     }
