@@ -90,6 +90,17 @@ void AttributeNames::internAll(std::span<const std::string_view> names, Attribut
     }
 }
 
+std::optional<AttributeId> AttributeNames::find(std::string_view name) const {
+    const std::uint32_t tag = tagOf(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = firstSlot(tag); slots_[slot].idPlusOne != 0; slot = (slot + 1) & mask) {
+        if (slots_[slot].tag == tag && this->name(slots_[slot].idPlusOne - 1) == name) {
+            return slots_[slot].idPlusOne - 1;
+        }
+    }
+    return std::nullopt;
+}
+
 AttributeId AttributeNames::internTagged(std::string_view name, std::uint32_t tag) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = firstSlot(tag);

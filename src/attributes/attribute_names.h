@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ class AttributeNames {
 
     // Returns the id of `name`, giving a new name the next free id.
     AttributeId intern(std::string_view name);
+    // The id of `name` when it has one; nothing is added.
+    std::optional<AttributeId> find(std::string_view name) const;
     // intern for each of `names` in turn, the ids written to `ids`. Faster than one at a time: the
     // table slots of all of them are fetched from memory together.
     void internAll(std::span<const std::string_view> names, AttributeId* ids);

@@ -2,6 +2,7 @@
 #include "attributes/parse_attribute_list.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace fdpreserve {
 
@@ -33,6 +34,31 @@ void parseAttributeList(std::string_view text, AttributeNames& names, AttributeS
         }
         if (pieceEnd == end) {
             flush();
+            return;
+        }
+        piece = pieceEnd + 1;
+    }
+}
+
+void parseKnownAttributes(std::string_view text, const AttributeNames& names,
+                          AttributeSetList& sets) {
+    bool begun = false;
+    const char* piece = text.data();
+    const char* const end = piece + text.size();
+    for (;;) {
+        const char* pieceEnd = piece;
+        while (pieceEnd != end && *pieceEnd != ',') {
+            ++pieceEnd;
+        }
+        if (const std::optional<AttributeId> id =
+                names.find({piece, static_cast<std::size_t>(pieceEnd - piece)})) {
+            if (!begun) {
+                sets.beginSet();
+                begun = true;
+            }
+            sets.insertAttribute(*id);
+        }
+        if (pieceEnd == end) {
             return;
         }
         piece = pieceEnd + 1;

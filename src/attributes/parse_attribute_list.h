@@ -14,4 +14,9 @@ namespace fdpreserve {
 // {"", A, B}). Repeated names count once.
 void parseAttributeList(std::string_view text, AttributeNames& names, AttributeSetList& sets);
 
+// As parseAttributeList, but only the pieces that `names` already knows count; a set of them is
+// appended when there is at least one.
+void parseKnownAttributes(std::string_view text, const AttributeNames& names,
+                          AttributeSetList& sets);
+
 }  // namespace fdpreserve

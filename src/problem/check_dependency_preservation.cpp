@@ -7,9 +7,9 @@
 namespace fdpreserve {
 
 void checkDependencyPreservation(ProblemReader& reader, std::ostream& result) {
-    // Nothing in the result file depends on the order of the names, only on which are equal, so
-    // they are not sorted: on a file of millions of distinct names that saves most of the run.
-    const Problem problem = readProblem(reader, &result, NameOrder::asRead);
+    // The result file needs the verdict alone: no names in name order, no names that no
+    // dependency holds.
+    const Problem problem = readProblem(reader, &result, ReadFor::verdict);
     writeVerdict(problem.decomposition, problem.dependencies, result);
 }
 

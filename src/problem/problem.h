@@ -11,10 +11,17 @@
 
 namespace fdpreserve {
 
-// How the names of a problem are numbered once it is read.
-enum class NameOrder {
-    byName,  // ids follow name order: every set is sorted, a walk over ids is a walk in name order
-    asRead,  // ids in order of first appearance, sets in no order: enough to decide, and cheaper
+// What a reading keeps of the problem.
+enum class ReadFor {
+    // Every name, ids in name order: every set is sorted, a walk over ids is a walk in name order.
+    report,
+    // Only what a verdict can depend on: the schemes keep the names that some dependency holds,
+    // and a scheme left with none is left out; ids follow first appearance, sets are in no order.
+    // A name that no dependency holds never joins a reached set (only lhs names start one, only
+    // rhs names are added by a closure), so leaving it out changes what no step of any
+    // preservation test adds, and a scheme without such names adds nothing in any step. A file of
+    // millions of distinct scheme names then costs the bytes of its lines, not a name table.
+    verdict,
 };
 
 // The names, the schemes and the dependencies of one problem file.
@@ -29,8 +36,7 @@ struct Problem {
 
 // Reads the scheme block and the dependency block through `reader`, as the reading phase does,
 // echoing every read attempt to `echo` (the transcript of the result file); a null echo writes
-// nothing. Then numbers the names in `order`.
-Problem readProblem(ProblemReader& reader, std::ostream* echo,
-                    NameOrder order = NameOrder::byName);
+// nothing. Keeps what `purpose` needs.
+Problem readProblem(ProblemReader& reader, std::ostream* echo, ReadFor purpose = ReadFor::report);
 
 }  // namespace fdpreserve

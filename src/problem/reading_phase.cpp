@@ -10,6 +10,18 @@ bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
     return reader.condition() != ReaderCondition::failed && !line.empty();
 }
 
+// The scheme block: every line up to an empty line or a failed attempt goes to `takeScheme`. The
+// line that ends the block is echoed but not taken.
+template <class TakeScheme>
+void readSchemeBlock(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                     TakeScheme takeScheme) {
+    readAndEchoLine(reader, result, line);
+    while (blockGoesOn(reader, line)) {
+        takeScheme(line);
+        readAndEchoLine(reader, result, line);
+    }
+}
+
 }  // namespace
 
 void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line) {
@@ -25,11 +37,14 @@ void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_vi
 
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
                        AttributeNames& names, Decomposition& decomposition) {
-    readAndEchoLine(reader, result, line);
-    while (blockGoesOn(reader, line)) {
-        parseAttributeList(line, names, decomposition);
-        readAndEchoLine(reader, result, line);
-    }
+    readSchemeBlock(reader, result, line, [&](std::string_view scheme) {
+        parseAttributeList(scheme, names, decomposition);
+    });
+}
+
+void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                     LineStore& schemes) {
+    readSchemeBlock(reader, result, line, [&](std::string_view scheme) { schemes.append(scheme); });
 }
 
 void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,

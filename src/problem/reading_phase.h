@@ -8,6 +8,7 @@
 #include "problem/problem_reader.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
+#include "util/line_store.h"
 
 namespace fdpreserve {
 
@@ -20,6 +21,11 @@ void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_vi
 // line that ends the block is echoed but not parsed.
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
                        AttributeNames& names, Decomposition& decomposition);
+
+// The scheme block as readDecomposition reads and echoes it, each scheme line kept as text in
+// `schemes`, to be parsed once the dependencies are known.
+void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_view& line,
+                     LineStore& schemes);
 
 // The dependency block: every line up to an empty line or a failed attempt is cut at its first
 // "->" into a left and a right text. The cut leaves the right text in `line`, which is what a

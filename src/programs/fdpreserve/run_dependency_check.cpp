@@ -144,9 +144,8 @@ int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) 
 
     // The two phases of checkDependencyPreservation, each on its own, so that a run out of memory
     // can say which one it was in; names as read, as there.
-    const Problem parsed = runPhase("reading the problem file", result, [&] {
-        return readProblem(reader, &result, NameOrder::asRead);
-    });
+    const Problem parsed = runPhase("reading the problem file", result,
+                                    [&] { return readProblem(reader, &result, ReadFor::verdict); });
     runPhase("deciding", result,
              [&] { writeVerdict(parsed.decomposition, parsed.dependencies, result); });
 
