@@ -15,8 +15,8 @@ namespace {
 using internal::PreservationWorkspace;
 using internal::preservesDependencyWith;
 
-template <class Set, class Dependencies>
-bool walkDependencies(const Decomposition& decomposition, const DependencyList& dependencies,
+template <class Schemes, class Set, class Dependencies>
+bool walkDependencies(const Schemes& decomposition, const DependencyList& dependencies,
                       const Dependencies& table, const Set& empty) {
     PreservationWorkspace<Set> work(empty);
     for (const FunctionalDependency& dependency : dependencies) {
@@ -51,7 +51,7 @@ bool preservesAllDependencies(const Decomposition& decomposition,
         case 4:
             return walkWithSmallSets<4>(decomposition, dependencies);
         default: {
-            return walkDependencies(decomposition, dependencies,
+            return walkDependencies(internal::paddedSchemes(decomposition), dependencies,
                                     internal::dependencyTable(dependencies),
                                     AttributeSet(universe));
         }

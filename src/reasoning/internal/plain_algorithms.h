@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
@@ -94,6 +96,46 @@ bool intersectSchemeInto(AttributeSetView scheme, const SmallAttributeSet<Words>
     return any;
 }
 
+// A scheme laid out for the general set's first test: its first four ids side by side, padded
+// with its last, so that a scheme of up to four names is tested against a set with four loads
+// and no branch (the sparse family of bench/compare.py).
+struct PaddedScheme {
+    AttributeId firstFour[4];
+    AttributeSetView ids;
+};
+
+inline std::vector<PaddedScheme> paddedSchemes(const Decomposition& decomposition) {
+    std::vector<PaddedScheme> schemes;
+    schemes.reserve(decomposition.size());
+    for (AttributeSetView scheme : decomposition) {
+        PaddedScheme padded{{}, scheme};
+        for (std::size_t i = 0; i < 4 && !scheme.empty(); ++i) {
+            padded.firstFour[i] = scheme[std::min(i, scheme.size() - 1)];
+        }
+        schemes.push_back(padded);
+    }
+    return schemes;
+}
+
+inline bool intersectSchemeInto(const PaddedScheme& scheme, const AttributeSet& working,
+                                AttributeSet& target) {
+    if (working.empty() || scheme.ids.empty()) {
+        return false;
+    }
+    if (scheme.ids.size() <= 4) {
+        const std::uint64_t* const bits = working.bitWords();
+        const auto held = [bits](AttributeId id) { return (bits[id >> 6] >> (id & 63)) & 1U; };
+        const std::uint64_t any = held(scheme.firstFour[0]) | held(scheme.firstFour[1]) |
+                                  held(scheme.firstFour[2]) | held(scheme.firstFour[3]);
+        if (any == 0) {
+            return false;
+        }
+    }
+    const std::size_t before = target.size();
+    intersectInto(scheme.ids, working, target);
+    return target.size() != before;
+}
+
 // The working sets of one test, kept by the caller so that their memory serves test after test;
 // every step still starts from an empty part set, as the test requires.
 template <class Set>
@@ -109,8 +151,8 @@ struct PreservationWorkspace {
 // adds its names that lie in the closure (under all dependencies) of what it shares with the
 // reached set; repeat whole passes over the schemes until one adds nothing. The dependency is
 // preserved when the reached set holds its rhs. An empty lhs makes no pass.
-template <class Set, class Dependencies>
-bool preservesDependencyWith(const Decomposition& decomposition, AttributeSetView lhs,
+template <class Schemes, class Set, class Dependencies>
+bool preservesDependencyWith(const Schemes& decomposition, AttributeSetView lhs,
                              AttributeSetView rhs, const Dependencies& dependencies,
                              PreservationWorkspace<Set>& work) {
     work.reached.clear();
@@ -118,7 +160,7 @@ bool preservesDependencyWith(const Decomposition& decomposition, AttributeSetVie
     std::size_t rememberedSize = 0;
     while (work.reached.size() != rememberedSize) {
         rememberedSize = work.reached.size();
-        for (AttributeSetView scheme : decomposition) {
+        for (const auto& scheme : decomposition) {
             work.part.clear();
             if (!intersectSchemeInto(scheme, work.reached, work.part)) {
                 // The part set is empty: its closure is the empty set, found without a pass, and
