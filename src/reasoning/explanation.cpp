@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace fdpreserve {
 namespace {
@@ -90,7 +91,9 @@ DependencyExplanation Explainer::explain(const FunctionalDependency& dependency)
     if (explanation.preserved) {
         return explanation;
     }
-    explanation.steps.clear();
+    // Released, not only emptied (as clear() or `= {}` would): a report may hold thousands of
+    // explanations.
+    explanation.steps = std::vector<DerivationStep>();
     explanation.reached = membersOf(reached);
     Flags repair(universe_, false);
     for (AttributeId id : dependency.lhs) {
