@@ -159,7 +159,8 @@ int runExplanation(int argc, char** argv) {
         }
         return output.finish() ? kExitAllPreserved : kExitTrouble;
     }
-    // A closed standard output would let the problem file take descriptor 1.
+    // Said at once rather than after explaining the whole problem for an output that is gone (and
+    // before the problem file could take descriptor 1).
     if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
         reportFailure(kProgram,
                       "cannot write standard output: " + std::string(std::strerror(errno)));
