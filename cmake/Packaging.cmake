@@ -1,9 +1,10 @@
-# Installation beyond the binary (the manual page and the README) and the packages: a Debian
+# Installation beyond the binaries (the manual pages and the README) and the packages: a Debian
 # package of the installed files and a source tarball. Packages are written to
 # <build folder>/packages, never into the source tree.
 include(GNUInstallDirs)
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/fdpreserve.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/man/fdpreserve.1 ${PROJECT_SOURCE_DIR}/man/fdpreserve-explain.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Values reach the generated CPack configuration exactly as written here (regexes included).
@@ -16,7 +17,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "fdpreserve reads a decomposition of a relation scheme and a set of functional dependencies "
     "from a problem file, decides whether the decomposition preserves the dependencies, and "
-    "writes a transcript of its input and the verdict word to a result file.")
+    "writes a transcript of its input and the verdict word to a result file. "
+    "fdpreserve-explain says why: for every dependency, its derivation through the schemes, or "
+    "what the schemes reach, what is missing and which scheme would mend it, as text or JSON.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)

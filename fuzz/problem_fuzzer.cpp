@@ -1,13 +1,16 @@
-// The fuzz target: any bytes as a problem file, through the whole in-memory run, every answer
-// checked against the reading model, the slow closure and the textbook definition.
+// The fuzz target: any bytes as a problem file, through the whole in-memory run and the
+// explanation of every dependency, every answer checked against the reading model, the slow
+// closure and the textbook definitions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "reference/agreement_check.h"
 #include "reference/escaped_text.h"
+#include "reference/explanation_check.h"
 
 namespace {
 
@@ -33,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;  // keeps the input out of the corpus
     }
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const fdpreserve::AgreementReport report = fdpreserve::checkAgreement(text, kLimits);
-    if (!report.disagreement.empty()) {
+    std::string disagreement = fdpreserve::checkAgreement(text, kLimits).disagreement;
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkExplanations(text, kLimits);
+    }
+    if (!disagreement.empty()) {
         std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),
-                     report.disagreement.c_str());
+                     disagreement.c_str());
         std::abort();
     }
     return 0;

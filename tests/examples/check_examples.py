@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs fdpreserve on the bundled examples and on the examples that the README shows.
+"""Runs fdpreserve and fdpreserve-explain on the bundled examples and on the examples that the
+README shows.
 
     check_examples.py examples BINARY EXAMPLES_DIR
         Every EXAMPLES_DIR/NAME.txt is run through BINARY; the result file must equal
@@ -15,6 +16,12 @@
 
     check_examples.py man BINARY MANPAGE
         The manual page's title line names the version that BINARY --version prints.
+
+    check_examples.py explain BINARY README EXAMPLES_DIR
+        Every fenced block of README that directly follows a line naming the command
+        `fdpreserve-explain examples/FILE` (or `fdpreserve-explain --json examples/FILE`) must be
+        exactly what BINARY prints for EXAMPLES_DIR/FILE, with an exit status of 0 or 1 and
+        nothing on standard error. The README must show both reports.
 
 The README's package file names must carry that version too. Each failure names its example or
 row; the exit status is 1 when anything failed.
@@ -116,6 +123,52 @@ def check_man_page(binary: str, man_page: pathlib.Path) -> list[str]:
     return []
 
 
+def fenced_blocks(lines: list[str]) -> list[tuple[int, str, bytes]]:
+    """(number of the opening line, the line before it, the block's bytes) of every closed fenced
+    block, each line of the block followed by a line end."""
+    blocks = []
+    number = 0
+    while number < len(lines):
+        if not lines[number].startswith("```"):
+            number += 1
+            continue
+        start = number
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("```")), None)
+        if end is None:
+            break
+        before = lines[start - 1] if start > 0 else ""
+        block = "".join(line + "\n" for line in lines[start + 1:end]).encode()
+        blocks.append((start, before, block))
+        number = end + 1
+    return blocks
+
+
+def check_explain_reports(binary: str, readme: pathlib.Path, examples: pathlib.Path) -> list[str]:
+    failures = []
+    shown = set()
+    lines = readme.read_text(encoding="utf-8").split("\n")
+    for start, before, block in fenced_blocks(lines):
+        commands = re.findall(r"`fdpreserve-explain( --json)? examples/([^`/ ]+)`", before)
+        if len(commands) != 1:
+            continue
+        option, name = commands[0]
+        where = f"README line {start + 1} (fdpreserve-explain{option} examples/{name})"
+        args = [binary] + ([option.strip()] if option else []) + [str(examples / name)]
+        run = subprocess.run(args, capture_output=True, timeout=60)
+        if run.returncode not in (0, 1) or run.stderr:
+            failures.append(f"{where}: exit status {run.returncode}, printed {run.stderr!r}")
+        elif run.stdout != block:
+            failures.append(f"{where}: block differs from the report, "
+                            + describe_difference(run.stdout, block))
+        else:
+            print(f"ok   {where}")
+        shown.add("json" if option else "text")
+    for report in sorted({"text", "json"} - shown):
+        failures.append(f"the README shows no {report} report of fdpreserve-explain (a line naming "
+                        "`fdpreserve-explain examples/FILE` directly before a fenced block)")
+    return failures
+
+
 def check_readme(binary: str, readme: pathlib.Path, examples: pathlib.Path) -> list[str]:
     failures = []
     text = readme.read_text(encoding="utf-8")
@@ -198,6 +251,9 @@ def main() -> int:
         failures = check_readme(sys.argv[2], pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4]))
     elif len(sys.argv) == 4 and sys.argv[1] == "man":
         failures = check_man_page(sys.argv[2], pathlib.Path(sys.argv[3]))
+    elif len(sys.argv) == 5 and sys.argv[1] == "explain":
+        failures = check_explain_reports(sys.argv[2], pathlib.Path(sys.argv[3]),
+                                         pathlib.Path(sys.argv[4]))
     else:
         print(__doc__, file=sys.stderr)
         return 2

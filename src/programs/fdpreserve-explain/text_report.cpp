@@ -1,0 +1,161 @@
+// writeTextReport: one block per dependency, written as it is explained.
+#include "programs/fdpreserve-explain/text_report.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "problem/problem_lines.h"
+#include "programs/fdpreserve-explain/scheme_lookup.h"
+#include "util/message.h"
+
+namespace fdpreserve {
+namespace {
+
+// A counterexample is drawn as a table up to this many names, each at most kWidestColumn wide;
+// beyond that it is said in words.
+constexpr std::size_t kTableNames = 8;
+constexpr std::size_t kWidestColumn = 16;
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
+std::size_t displayWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+    }));
+}
+
+class TextWriter {
+  public:
+    TextWriter(const Problem& problem, std::ostream& out)
+        : problem_(problem), out_(out), schemes_(problem.decomposition) {}
+
+    void summary(const ExplainedDependencies& explained) {
+        out_ << counted(problem_.decomposition.size(), "scheme", "schemes") << ", "
+             << counted(problem_.universe(), "name", "names") << ", "
+             << counted(problem_.dependencies.size(), "dependency", "dependencies") << ", "
+             << explained.lostCount()
+             << " lost: " << (explained.allPreserved() ? "preserved" : "not preserved") << "\n";
+    }
+
+    void block(std::size_t index, const FunctionalDependency& dependency,
+               const DependencyExplanation& explanation) {
+        out_ << "\nline " << dependencyLine(problem_, index) << ": " << shown(dependency);
+        if (explanation.preserved) {
+            preserved(dependency, explanation.steps);
+        } else {
+            lost(dependency, explanation);
+        }
+    }
+
+  private:
+    // Names joined by commas, as a line of the problem file lists them.
+    std::string list(AttributeSetView ids) const {
+        std::string text;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i != 0) {
+                text += ',';
+            }
+            text += printable(problem_.names.name(ids[i]));
+        }
+        return text;
+    }
+    std::string set(AttributeSetView ids) const {
+        std::string text(1, '{');
+        text.append(list(ids)).append(1, '}');
+        return text;
+    }
+    std::string shown(const FunctionalDependency& dependency) const {
+        return list(dependency.lhs) + "->" + list(dependency.rhs);
+    }
+    std::string scheme(std::size_t index) const {
+        return "the scheme " + list(schemes_.scheme(index)) + " (line " +
+               std::to_string(schemeLine(index)) + ")";
+    }
+
+    void preserved(const FunctionalDependency& dependency,
+                   const std::vector<DerivationStep>& steps) {
+        if (steps.empty()) {
+            out_ << " is preserved: its right side lies in its left side\n";
+            return;
+        }
+        const AttributeSetView lhs = dependency.lhs;
+        if (steps.size() == 1 && std::ranges::equal(steps[0].from, lhs)) {
+            out_ << " is preserved: " << scheme(steps[0].scheme) << " holds it\n";
+            return;
+        }
+        out_ << " is preserved in " << counted(steps.size(), "step", "steps") << "\n";
+        for (const DerivationStep& step : steps) {
+            out_ << "  " << scheme(step.scheme) << ": from " << set(step.from) << " adds "
+                 << set(step.adds) << "\n";
+        }
+    }
+
+    void lost(const FunctionalDependency& dependency, const DependencyExplanation& explanation) {
+        out_ << " is lost\n  from " << set(dependency.lhs) << " the schemes reach only "
+             << set(explanation.reached) << "; missing: " << set(explanation.missing)
+             << "\n  adding the scheme " << list(explanation.repair)
+             << " would preserve it\n  counterexample: two rows that agree on "
+             << set(explanation.reached)
+             << " and differ on every other name satisfy\n  every dependency that holds inside "
+                "the schemes, yet break "
+             << shown(dependency);
+        if (!counterexampleTable(explanation.reached)) {
+            out_ << "\n";
+        }
+    }
+
+    // Draws the two rows over every name of the problem, when they fit a line: 0 and 0 where they
+    // agree, 0 and 1 where they differ. False when there are too many names or too wide ones.
+    bool counterexampleTable(const std::vector<AttributeId>& reached) {
+        const std::size_t universe = problem_.universe();
+        if (universe > kTableNames) {
+            return false;
+        }
+        std::vector<std::string> headers;
+        for (std::size_t id = 0; id < universe; ++id) {
+            headers.push_back(printable(problem_.names.name(static_cast<AttributeId>(id))));
+            const std::size_t width = displayWidth(headers.back());
+            if (width == 0 || width > kWidestColumn) {
+                return false;
+            }
+        }
+        std::string rows[3] = {"    ", "    ", "    "};
+        for (std::size_t id = 0; id < universe; ++id) {
+            const bool agree = std::ranges::binary_search(reached, static_cast<AttributeId>(id));
+            const std::string cells[3] = {headers[id], "0", agree ? "0" : "1"};
+            const std::size_t width = displayWidth(headers[id]);
+            for (std::size_t row = 0; row < 3; ++row) {
+                rows[row] += cells[row];
+                if (id + 1 < universe) {
+                    rows[row].append(width - displayWidth(cells[row]) + 2, ' ');
+                }
+            }
+        }
+        out_ << ":\n" << rows[0] << "\n" << rows[1] << "\n" << rows[2] << "\n";
+        return true;
+    }
+
+    const Problem& problem_;
+    std::ostream& out_;
+    SchemeLookup schemes_;
+};
+
+}  // namespace
+
+void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out) {
+    TextWriter writer(problem, out);
+    writer.summary(explained);
+    explained.forEach([&](std::size_t index, const FunctionalDependency& dependency,
+                          const DependencyExplanation& explanation) {
+        writer.block(index, dependency, explanation);
+        return static_cast<bool>(out);
+    });
+}
+
+}  // namespace fdpreserve

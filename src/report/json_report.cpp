@@ -1,0 +1,115 @@
+// writeJsonReport: each scheme and each dependency built as one line, then written.
+#include "report/json_report.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "problem/problem_lines.h"
+#include "util/json_string.h"
+
+namespace fdpreserve {
+namespace {
+
+class JsonLine {
+  public:
+    explicit JsonLine(const AttributeNames& names) : names_(names) {}
+
+    void clear() { text_.clear(); }
+    const std::string& text() const { return text_; }
+
+    void raw(std::string_view text) { text_ += text; }
+    void number(std::size_t value) { text_ += std::to_string(value); }
+
+    void names(AttributeSetView ids) {
+        text_ += '[';
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i != 0) {
+                text_ += ", ";
+            }
+            appendJsonString(text_, names_.name(ids[i]));
+        }
+        text_ += ']';
+    }
+    void names(const std::vector<AttributeId>& ids) { names(AttributeSetView(ids)); }
+
+  private:
+    const AttributeNames& names_;
+    std::string text_;
+};
+
+void buildDependency(JsonLine& line, std::size_t fileLine, const FunctionalDependency& dependency,
+                     const DependencyExplanation& explanation) {
+    line.raw("{\"line\": ");
+    line.number(fileLine);
+    line.raw(", \"lhs\": ");
+    line.names(dependency.lhs);
+    line.raw(", \"rhs\": ");
+    line.names(dependency.rhs);
+    if (explanation.preserved) {
+        line.raw(", \"preserved\": true, \"steps\": [");
+        for (std::size_t i = 0; i < explanation.steps.size(); ++i) {
+            const DerivationStep& step = explanation.steps[i];
+            line.raw(i == 0 ? "{\"scheme\": " : ", {\"scheme\": ");
+            line.number(step.scheme);
+            line.raw(", \"from\": ");
+            line.names(step.from);
+            line.raw(", \"adds\": ");
+            line.names(step.adds);
+            line.raw("}");
+        }
+        line.raw("]}");
+    } else {
+        line.raw(", \"preserved\": false, \"reached\": ");
+        line.names(explanation.reached);
+        line.raw(", \"missing\": ");
+        line.names(explanation.missing);
+        line.raw(", \"repair\": ");
+        line.names(explanation.repair);
+        line.raw("}");
+    }
+}
+
+// The separator before item `index` of an array whose items stand one per line.
+std::string_view itemStart(std::size_t index) {
+    return index == 0 ? "\n    " : ",\n    ";
+}
+
+}  // namespace
+
+void writeJsonReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out) {
+    out << "{\n  \"verdict\": "
+        << (explained.allPreserved() ? "\"preserved\"" : "\"not preserved\"")
+        << ",\n  \"schemes\": [";
+    JsonLine line(problem.names);
+    std::size_t index = 0;
+    for (AttributeSetView scheme : problem.decomposition) {
+        if (!out) {
+            return;
+        }
+        line.clear();
+        line.raw(itemStart(index));
+        line.raw("{\"line\": ");
+        line.number(schemeLine(index));
+        line.raw(", \"names\": ");
+        line.names(scheme);
+        line.raw("}");
+        out << line.text();
+        ++index;
+    }
+    out << (index == 0 ? "],\n  \"dependencies\": [" : "\n  ],\n  \"dependencies\": [");
+    bool any = false;
+    explained.forEach([&](std::size_t dependencyIndex, const FunctionalDependency& dependency,
+                          const DependencyExplanation& explanation) {
+        line.clear();
+        line.raw(itemStart(dependencyIndex));
+        buildDependency(line, dependencyLine(problem, dependencyIndex), dependency, explanation);
+        out << line.text();
+        any = true;
+        return static_cast<bool>(out);
+    });
+    out << (any ? "\n  ]\n}\n" : "]\n}\n");
+}
+
+}  // namespace fdpreserve

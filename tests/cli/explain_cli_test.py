@@ -1,0 +1,362 @@
+#!/usr/bin/env python3
+"""Whole-binary tests of fdpreserve-explain: exit statuses, messages, both reports.
+
+Usage: explain_cli_test.py FDPRESERVE-EXPLAIN FDPRESERVE EXAMPLES-DIR ODD-INPUTS-DIR
+
+The verdict is checked against fdpreserve's result file on every bundled example and on every
+odd input (the saved fuzz inputs and the README's odd-input problems). The JSON report is read
+back with Python's json module; names come back as bytes through the surrogateescape error
+handler, as the README tells scripts to do. CI runs as root, so failures to open or write are
+shown with cases that fail for root too: a directory, a missing file, /dev/full, a closed
+descriptor.
+"""
+import json
+import os
+import pathlib
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EXPLAIN = None
+FDPRESERVE = None
+EXAMPLES = None
+ODD_INPUTS = None
+TIMEOUT = 60
+MESSAGE = re.compile(rb"^fdpreserve-explain: [^\n]+\n$")
+PRESERVED_WORD = b"fuggosegorzo"
+
+# The problems of the README's odd-input table, and a few more odd texts.
+ODD_PROBLEMS = [
+    b"A,B\nB,C\n\nA->B\nB->C\n",
+    b"A,B\nB,C\n\nA->B\nB->C",
+    b"A,B",
+    b"A,B\r\nB,C\r\n\r\nA->B\r\nB->C\r\n",
+    b"A,B\nB,C\nA->B\n",
+    b"A,B\nA->B",
+    b"A, B\n\nA->B\n",
+    b"A,B\n\nA -> B\n",
+    b"A,B\n\na->b\n",
+    b"A,B\n\nA->B,\n",
+    b",A\n\nA->,\n",
+    b"A,B\n\nA->B->C\n",
+    b"A,B\n\nAB\n",
+    b"A,B\n\nAB",
+    b"A,B\n\nA->B\n\nB->C\n",
+    b"\nA->B\n",
+    b"\nA,B->A\n",
+    b"",
+    b"A\x00,B\r\n\n\xff->\x00B\r\n\xc3\xa9,\x85->A\x00\n",
+]
+
+
+def run(args, stdin=subprocess.DEVNULL, input=None):
+    if input is not None:
+        stdin = None
+    return subprocess.run(args, stdin=stdin, input=input, capture_output=True, timeout=TIMEOUT)
+
+
+def names_as_bytes(names):
+    return [name.encode("utf-8", "surrogateescape") for name in names]
+
+
+def file_lines(data):
+    """The lines of a problem file as the reader cuts them: at each LF, one CR before it dropped."""
+    parts = data.split(b"\n")
+    lines = [part[:-1] if part.endswith(b"\r") else part for part in parts[:-1]]
+    if parts[-1]:
+        lines.append(parts[-1])  # a last line without a line end keeps its bytes
+    return lines
+
+
+def read_dependency_line(line):
+    """The two sides of a dependency line: cut at the first arrow, or the whole line and the
+    line less its first byte when it has none."""
+    arrow = line.find(b"->")
+    lhs, rhs = (line, line[1:]) if arrow < 0 else (line[:arrow], line[arrow + 2:])
+    return sorted(set(lhs.split(b","))), sorted(set(rhs.split(b",")))
+
+
+class ExplainTestCase(unittest.TestCase):
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.dir = pathlib.Path(self._dir.name)
+
+    def tearDown(self):
+        self._dir.cleanup()
+
+    def write(self, name, data):
+        path = self.dir / name
+        path.write_bytes(data)
+        return str(path)
+
+    def explain(self, *args, **kwargs):
+        return run([EXPLAIN, *args], **kwargs)
+
+    def json_report(self, path):
+        result = self.explain("--json", path)
+        self.assertIn(result.returncode, (0, 1), result.stderr)
+        self.assertEqual(result.stderr, b"")
+        return result.returncode, json.loads(result.stdout)
+
+    def fdpreserve_preserves(self, path):
+        result_path = self.dir / "result.txt"
+        result = run([FDPRESERVE, path, str(result_path)])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result_path.read_bytes().split(b"\n")[-1] == PRESERVED_WORD
+
+    def assert_trouble(self, result, *message_parts):
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertEqual(result.stdout, b"")
+        self.assertRegex(result.stderr, MESSAGE)
+        for part in message_parts:
+            self.assertIn(part, result.stderr)
+
+
+def every_problem():
+    """(label, bytes) of every bundled example and odd input."""
+    problems = [(path.name, path.read_bytes()) for path in sorted(EXAMPLES.glob("*.txt"))]
+    problems += [("fuzz input " + path.name, path.read_bytes())
+                 for path in sorted(ODD_INPUTS.iterdir())]
+    problems += [("odd problem %r" % text, text) for text in ODD_PROBLEMS]
+    return problems
+
+
+class VerdictAgreement(ExplainTestCase):
+    def test_both_reports_agree_with_fdpreserve_on_every_example_and_odd_input(self):
+        problems = every_problem()
+        self.assertGreater(len(problems), 30)
+        for label, text in problems:
+            with self.subTest(label):
+                path = self.write("problem.txt", text)
+                preserved = self.fdpreserve_preserves(path)
+                status = 0 if preserved else 1
+                verdict = "preserved" if preserved else "not preserved"
+
+                report = self.explain(path)
+                self.assertEqual((report.returncode, report.stderr), (status, b""))
+                summary = report.stdout.split(b"\n")[0]
+                self.assertTrue(summary.endswith(b": " + verdict.encode()), summary)
+
+                json_status, document = self.json_report(path)
+                self.assertEqual(json_status, status)
+                self.assertEqual(document["verdict"], verdict)
+                lost = [d for d in document["dependencies"] if not d["preserved"]]
+                self.assertEqual(bool(lost), not preserved)
+                self.assertIn(b", %d lost: " % len(lost), summary)
+
+    def test_both_verdicts_occur_among_the_examples(self):
+        statuses = {self.explain(str(path)).returncode for path in EXAMPLES.glob("*.txt")}
+        self.assertEqual(statuses, {0, 1})
+
+
+class JsonReport(ExplainTestCase):
+    def test_fields_in_their_order_and_lines_that_point_at_the_file(self):
+        for label, text in every_problem():
+            with self.subTest(label):
+                _, document = self.json_report(self.write("problem.txt", text))
+                self.assertEqual(list(document), ["verdict", "schemes", "dependencies"])
+                lines = file_lines(text)
+                for index, scheme in enumerate(document["schemes"]):
+                    self.assertEqual(list(scheme), ["line", "names"])
+                    self.assertEqual(scheme["line"], index + 1)
+                    names = names_as_bytes(scheme["names"])
+                    self.assertEqual(names, sorted(set(lines[index].split(b","))))
+                previous_line = len(document["schemes"]) + 1
+                for dependency in document["dependencies"]:
+                    self.assertEqual(dependency["line"], previous_line + 1)
+                    previous_line = dependency["line"]
+                    lhs, rhs = read_dependency_line(lines[dependency["line"] - 1])
+                    self.assertEqual(names_as_bytes(dependency["lhs"]), lhs)
+                    self.assertEqual(names_as_bytes(dependency["rhs"]), rhs)
+                    self.check_explanation(document, dependency)
+
+    def check_explanation(self, document, dependency):
+        lhs = set(names_as_bytes(dependency["lhs"]))
+        rhs = set(names_as_bytes(dependency["rhs"]))
+        sets = [key for key in dependency if key not in ("line", "preserved")]
+        for key in sets:
+            self.assertIsInstance(dependency[key], list)
+        if dependency["preserved"]:
+            self.assertEqual(list(dependency), ["line", "lhs", "rhs", "preserved", "steps"])
+            reached = set(lhs)
+            for step in dependency["steps"]:
+                self.assertEqual(list(step), ["scheme", "from", "adds"])
+                scheme = set(names_as_bytes(document["schemes"][step["scheme"]]["names"]))
+                self.assertEqual(set(names_as_bytes(step["from"])), reached & scheme)
+                adds = set(names_as_bytes(step["adds"]))
+                self.assertTrue(adds and adds <= scheme - reached, step)
+                reached |= adds
+            self.assertLessEqual(rhs, reached)
+        else:
+            self.assertEqual(list(dependency),
+                             ["line", "lhs", "rhs", "preserved", "reached", "missing", "repair"])
+            reached = names_as_bytes(dependency["reached"])
+            missing = names_as_bytes(dependency["missing"])
+            self.assertLessEqual(lhs, set(reached))
+            self.assertEqual(missing, sorted(rhs - set(reached)))
+            self.assertEqual(names_as_bytes(dependency["repair"]), sorted(lhs | set(missing)))
+
+    def test_odd_names_come_back_as_their_exact_bytes(self):
+        names = [b"", b"N\x00UL", b"C\rR", b"\xff", b"\xc3\xa9", b"\xed\xa0\x80", b"\xc2\x85",
+                 b"\x85", b'"\\', b"\t\x7f", b"\xf0\x9f\x98\x80", b"\xe2\x82"]
+        # The empty name first, and a plain name last, so that no CR ends a line.
+        text = b",".join(names) + b",Z\n\n" + b",".join(names) + b"->Q\n"
+        status, document = self.json_report(self.write("problem.txt", text))
+        self.assertEqual(status, 1)
+        self.assertEqual(names_as_bytes(document["schemes"][0]["names"]), sorted(names + [b"Z"]))
+        self.assertEqual(names_as_bytes(document["dependencies"][0]["missing"]), [b"Q"])
+
+    def test_random_bytes_come_back_exactly(self):
+        generator = random.Random(20261214)
+        alphabet = [byte for byte in range(256) if byte not in b",\n"]
+        expected = set()
+        lines = []
+        for _ in range(40):
+            line_names = [bytes(generator.choice(alphabet) for _ in range(generator.randint(0, 6)))
+                          for _ in range(generator.randint(2, 5))]
+            line = b",".join(line_names) + b",x"  # ends in x, never in a CR
+            expected |= set(line.split(b","))
+            lines.append(line)
+        path = self.write("problem.txt", b"\n".join(lines) + b"\n")
+        _, document = self.json_report(path)
+        found = set()
+        for scheme in document["schemes"]:
+            found |= set(names_as_bytes(scheme["names"]))
+        self.assertEqual(found, expected)
+
+    def test_standard_output_holds_the_document_and_nothing_else(self):
+        result = self.explain("--json", str(EXAMPLES / "lots-bcnf.txt"))
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stdout.startswith(b"{") and result.stdout.endswith(b"}\n"))
+        json.loads(result.stdout)
+
+
+class TextReport(ExplainTestCase):
+    def test_names_are_escaped_so_every_line_stays_one_line(self):
+        for label, text in every_problem():
+            with self.subTest(label):
+                report = self.explain(self.write("problem.txt", text))
+                controls = [byte for byte in report.stdout if byte < 0x20 and byte != 0x0a]
+                self.assertEqual(controls, [], report.stdout)
+                self.assertNotIn(b"\x7f", report.stdout)
+
+    def test_each_dependency_has_a_block_headed_by_its_line(self):
+        report = self.explain(str(EXAMPLES / "abc-split-on-a.txt"))
+        self.assertEqual(report.returncode, 1)
+        self.assertIn(b"\nline 4: A->B is preserved: the scheme A,B (line 1) holds it\n",
+                      report.stdout)
+        self.assertIn(b"\nline 5: B->C is lost\n", report.stdout)
+        self.assertIn(b"adding the scheme B,C would preserve it", report.stdout)
+
+
+class Input(ExplainTestCase):
+    def test_a_dash_reads_standard_input(self):
+        text = (EXAMPLES / "city-street-zip.txt").read_bytes()
+        for options in [(), ("--json",)]:
+            with self.subTest(options=options):
+                from_file = self.explain(*options, str(EXAMPLES / "city-street-zip.txt"))
+                from_pipe = self.explain(*options, "-", input=text)
+                self.assertEqual(from_pipe.returncode, 1)
+                self.assertEqual(from_pipe.stdout, from_file.stdout)
+
+    def test_options_stand_anywhere_and_a_double_dash_ends_them(self):
+        self.write("--json", b"A,B\n\nA->B\n")
+        cases = [
+            ("option after the path", ["problem.txt", "--json"], b"{"),
+            ("a file called --json after --", ["--", "--json"], b"1 scheme"),
+            ("--json, then a file called --json", ["--json", "--", "--json"], b"{"),
+        ]
+        self.write("problem.txt", b"A,B\n\nA->B\n")
+        for label, args, start in cases:
+            with self.subTest(label):
+                result = subprocess.run([EXPLAIN, *args], cwd=self.dir, capture_output=True,
+                                        stdin=subprocess.DEVNULL, timeout=TIMEOUT)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertTrue(result.stdout.startswith(start), result.stdout)
+
+
+class Information(ExplainTestCase):
+    def test_help_and_version(self):
+        version = run([FDPRESERVE, "--version"]).stdout.split()[-1]
+        cases = [
+            (["--help"], b"Usage: fdpreserve-explain [--json] PROBLEM-FILE\n"),
+            (["-h"], b"Usage: fdpreserve-explain [--json] PROBLEM-FILE\n"),
+            (["--json", "--help", "missing.txt"], b"Usage: fdpreserve-explain"),
+            (["--version"], b"fdpreserve-explain " + version + b"\n"),
+        ]
+        for args, start in cases:
+            with self.subTest(args=args):
+                result = self.explain(*args)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertTrue(result.stdout.startswith(start), result.stdout)
+        self.assertIn(b"Exit status", self.explain("--help").stdout)
+
+
+class Trouble(ExplainTestCase):
+    def test_wrong_usage(self):
+        cases = [
+            ("no problem file", [], b"no problem file named"),
+            ("two problem files", ["a.txt", "b.txt"], b"more than one problem file"),
+            ("an unknown option", ["--jsn", "a.txt"], b"unknown option '--jsn'"),
+        ]
+        for label, args, part in cases:
+            with self.subTest(label):
+                result = self.explain(*args)
+                self.assert_trouble(result, part, b"usage: fdpreserve-explain [--json]")
+
+    def test_a_problem_file_that_cannot_be_opened_or_read(self):
+        (self.dir / "folder").mkdir()
+        cases = [
+            ("missing", str(self.dir / "missing.txt"),
+             b"cannot open problem file '%s': No such file or directory"
+             % str(self.dir / "missing.txt").encode()),
+            ("a directory", str(self.dir / "folder"), b"cannot read problem file"),
+            ("control bytes in the path", "missing\nfile", b"'missing\\x0afile'"),
+        ]
+        for label, path, part in cases:
+            with self.subTest(label):
+                for options in [(), ("--json",)]:
+                    self.assert_trouble(self.explain(*options, path), part)
+
+    def test_standard_input_that_cannot_be_read(self):
+        result = run(["sh", "-c", '"$0" - <&-', EXPLAIN])
+        self.assert_trouble(result, b"cannot read standard input")
+
+    def test_standard_output_that_cannot_be_written(self):
+        problem = str(EXAMPLES / "lots-bcnf.txt")
+        big = self.write("big.txt", b"A,B\n\n" + b"A->B\n" * 20000)
+        for label, args in [("text", [problem]), ("JSON", ["--json", problem]),
+                            ("a report larger than the buffer", [big]), ("help", ["--help"])]:
+            with self.subTest(label + " into /dev/full"):
+                with open("/dev/full", "wb") as full:
+                    result = subprocess.run([EXPLAIN, *args], stdout=full, stderr=subprocess.PIPE,
+                                            stdin=subprocess.DEVNULL, timeout=TIMEOUT)
+                self.assertEqual(result.returncode, 2)
+                self.assertRegex(result.stderr, MESSAGE)
+                self.assertIn(b"cannot write standard output: No space left on device",
+                              result.stderr)
+            with self.subTest(label + " into a closed standard output"):
+                result = run(["sh", "-c", '"$0" "$@" >&-', EXPLAIN, *args])
+                self.assertEqual(result.returncode, 2)
+                self.assertRegex(result.stderr, MESSAGE)
+                self.assertIn(b"cannot write standard output", result.stderr)
+
+
+def main():
+    global EXPLAIN, FDPRESERVE, EXAMPLES, ODD_INPUTS
+    if len(sys.argv) < 5:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    EXPLAIN = os.path.abspath(sys.argv[1])
+    FDPRESERVE = os.path.abspath(sys.argv[2])
+    EXAMPLES = pathlib.Path(sys.argv[3])
+    ODD_INPUTS = pathlib.Path(sys.argv[4])
+    del sys.argv[1:5]
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,127 @@
+// writeTextReport: the whole report for small problems of every kind of block.
+#include "programs/fdpreserve-explain/text_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "support/failing_stream_buf.h"
+#include "support/problem_text.h"
+
+namespace fdpreserve {
+namespace {
+
+using namespace std::string_literals;
+using testing::ReadProblem;
+using testing::readProblem;
+
+std::string reportFor(const std::string& problemText) {
+    const ReadProblem problem = readProblem(problemText);
+    ExplainedDependencies explained(problem);
+    std::ostringstream out;
+    writeTextReport(problem, explained, out);
+    return out.str();
+}
+
+struct ReportCase {
+    const char* label;
+    std::string problem;
+    std::string report;
+};
+
+TEST(WriteTextReport, WholeReports) {
+    const ReportCase cases[] = {
+        {"held by one scheme, and lost with a drawn counterexample", "A,B\nA,C\n\nA->B\nB->C\n",
+         "2 schemes, 3 names, 2 dependencies, 1 lost: not preserved\n"
+         "\n"
+         "line 4: A->B is preserved: the scheme A,B (line 1) holds it\n"
+         "\n"
+         "line 5: B->C is lost\n"
+         "  from {B} the schemes reach only {B}; missing: {C}\n"
+         "  adding the scheme B,C would preserve it\n"
+         "  counterexample: two rows that agree on {B} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break B->C:\n"
+         "    A  B  C\n"
+         "    0  0  0\n"
+         "    1  0  1\n"},
+        {"a derivation through two schemes, with their lines", "B,C\nA,B\n\nC->A\nC->B\nB->A\n",
+         "2 schemes, 3 names, 3 dependencies, 0 lost: preserved\n"
+         "\n"
+         "line 4: C->A is preserved in 2 steps\n"
+         "  the scheme B,C (line 1): from {C} adds {B}\n"
+         "  the scheme A,B (line 2): from {B} adds {A}\n"
+         "\n"
+         "line 5: C->B is preserved: the scheme B,C (line 1) holds it\n"
+         "\n"
+         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"},
+        {"one step that does not start from the whole lhs is shown as a step",
+         "A,B\n\nA,X->B\nA->B\n",
+         "1 scheme, 3 names, 2 dependencies, 0 lost: preserved\n"
+         "\n"
+         "line 3: A,X->B is preserved in 1 step\n"
+         "  the scheme A,B (line 1): from {A} adds {B}\n"
+         "\n"
+         "line 4: A->B is preserved: the scheme A,B (line 1) holds it\n"},
+        {"rhs inside lhs, and no schemes: the dependencies start on line 2", "\nA,B->A\n",
+         "0 schemes, 2 names, 1 dependency, 0 lost: preserved\n"
+         "\n"
+         "line 2: A,B->A is preserved: its right side lies in its left side\n"},
+        {"wide columns line up under their names", "City,Zip\nStreet,Zip\n\nCity,Street->Zip\n",
+         "2 schemes, 3 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 4: City,Street->Zip is lost\n"
+         "  from {City,Street} the schemes reach only {City,Street}; missing: {Zip}\n"
+         "  adding the scheme City,Street,Zip would preserve it\n"
+         "  counterexample: two rows that agree on {City,Street} and differ on every other name "
+         "satisfy\n"
+         "  every dependency that holds inside the schemes, yet break City,Street->Zip:\n"
+         "    City  Street  Zip\n"
+         "    0     0       0\n"
+         "    0     0       1\n"},
+        {"more names than a table holds: the counterexample in words",
+         "A,B,C,D,E,F,G,H,I\n\nA->J\n",
+         "1 scheme, 10 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->J is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {J}\n"
+         "  adding the scheme A,J would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->J\n"},
+        {"control bytes escaped, the empty name shown as in the file, no table with an empty "
+         "column",
+         "A\tB,\0\n\n,A\tB->\rC\n"s,
+         "1 scheme, 4 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: ,A\\x09B->\\x0dC is lost\n"
+         "  from {,A\\x09B} the schemes reach only {,A\\x09B}; missing: {\\x0dC}\n"
+         "  adding the scheme ,\\x0dC,A\\x09B would preserve it\n"
+         "  counterexample: two rows that agree on {,A\\x09B} and differ on every other name "
+         "satisfy\n"
+         "  every dependency that holds inside the schemes, yet break ,A\\x09B->\\x0dC\n"},
+        {"empty problem: the summary alone", "",
+         "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"},
+    };
+    for (const ReportCase& row : cases) {
+        EXPECT_EQ(reportFor(row.problem), row.report) << row.label;
+    }
+}
+
+TEST(WriteTextReport, StopsOnceTheOutputFails) {
+    std::string text = "A,B\n\n";
+    for (int i = 0; i < 1000; ++i) {
+        text += "B->A\n";
+    }
+    const ReadProblem problem = readProblem(text);
+    ExplainedDependencies explained(problem, 0);
+    testing::FailingStreamBuf buffer(100);
+    std::ostream out(&buffer);
+    writeTextReport(problem, explained, out);
+    EXPECT_FALSE(out);
+    EXPECT_EQ(buffer.text().substr(0, 20), "1 scheme, 2 names, 1");
+    EXPECT_LE(explained.explanationsMade(), 1000U + 10U);
+}
+
+}  // namespace
+}  // namespace fdpreserve
