@@ -12,6 +12,10 @@ constexpr std::uint8_t kReached = 1;
 constexpr std::uint8_t kWantedByRhs = 2;  // a name of rhs that lhs lacks
 constexpr std::uint8_t kNeeded = 4;       // a later step of the derivation rests on it
 
+// Derivations up to this length are searched for steps they can do without, at a cost of about
+// the cube of their length in looks at schemes; longer ones keep the steps that rhs rests on.
+constexpr std::size_t kFewSteps = 8;
+
 bool holdsAll(AttributeSetView scheme, AttributeSetView names) {
     return std::includes(scheme.begin(), scheme.end(), names.begin(), names.end());
 }
@@ -112,6 +116,44 @@ void Explainer::examine(SchemeNumber number, AttributeSetView lhs,
     lookedAt_[number] = static_cast<std::uint32_t>(reached_.size() + 1);
 }
 
+// Tries the derivation without each of its steps in turn, the others taken again from lhs, and
+// keeps the first that still reaches rhs, until none can be done without. Each try costs a look
+// per step, so this is for short derivations.
+void Explainer::dropSpareSteps(AttributeSetView lhs, std::vector<DerivationStep>& steps) {
+    std::vector<SchemeNumber> schemes = stepSchemes_;
+    std::vector<DerivationStep> trial;
+    for (std::size_t without = 0; without < schemes.size();) {
+        restartFromLhs();
+        trial.clear();
+        for (std::size_t i = 0; i < schemes.size() && missingCount_ != 0; ++i) {
+            if (i != without) {
+                examine(schemes[i], lhs, trial, false);
+            }
+        }
+        if (missingCount_ == 0) {
+            steps.swap(trial);
+            schemes = stepSchemes_;
+            without = 0;
+        } else {
+            ++without;
+        }
+    }
+}
+
+// Back to the reached set of lhs alone, for another run of steps; what the names are needed for
+// stays.
+void Explainer::restartFromLhs() {
+    for (LocalName name : reached_) {
+        nameState_[name] &= static_cast<std::uint8_t>(~kReached);
+    }
+    // reached_ keeps every name it ever held, so that clearState finds all their marks.
+    for (std::size_t i = 0; i < lhsReached_; ++i) {
+        nameState_[reached_[i]] |= kReached;
+    }
+    missingCount_ = missingAtStart_;
+    stepSchemes_.clear();
+}
+
 // Walks the derivation backwards and keeps a step only when it adds a name that rhs or a kept
 // later step needs; what a kept step needs is the part of its share on which the closure of the
 // names needed from it rests. The kept steps are then taken again from lhs, each sharing and
@@ -146,15 +188,8 @@ void Explainer::shortenDerivation(AttributeSetView lhs, std::vector<DerivationSt
         }
     }
 
-    for (LocalName name : reached_) {
-        nameState_[name] &= static_cast<std::uint8_t>(~kReached);
-    }
-    for (std::size_t i = 0; i < lhsReached_; ++i) {
-        nameState_[reached_[i]] |= kReached;
-    }
-    missingCount_ = missingAtStart_;
-    std::vector<SchemeNumber> schemes;
-    schemes.swap(stepSchemes_);
+    std::vector<SchemeNumber> schemes = stepSchemes_;
+    restartFromLhs();
     std::vector<DerivationStep> shorter;
     for (std::size_t i = 0; i < steps.size() && missingCount_ != 0; ++i) {
         if (keep[i]) {
@@ -251,6 +286,9 @@ DependencyExplanation Explainer::explain(const FunctionalDependency& dependency)
     explanation.preserved = missingCount_ == 0;
     if (explanation.preserved && explanation.steps.size() > 1) {
         shortenDerivation(lhs, explanation.steps);
+        if (explanation.steps.size() > 1 && explanation.steps.size() <= kFewSteps) {
+            dropSpareSteps(lhs, explanation.steps);
+        }
     }
 
     explanation.reached.assign(lhs.begin(), lhs.end());

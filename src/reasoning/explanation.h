@@ -29,9 +29,10 @@ struct DerivationStep {
 // Why lhs -> rhs is preserved or not. `reached` is always lhs with the adds of every step.
 //
 // Preserved: the steps derive rhs from lhs and end with the step that completes it; every step
-// adds a name that rhs or a later step's `from` needs. No step when rhs lies in lhs; for a
-// dependency that follows from the list, one step when a scheme holds lhs and rhs (the first such
-// scheme in file order). `missing` and `repair` are empty.
+// adds a name that rhs or a later step's `from` needs, and a derivation of a few steps has no step
+// that the others, taken again, can do without. No step when rhs lies in lhs; for a dependency
+// that follows from the list, one step when a scheme holds lhs and rhs (the first such scheme in
+// file order). `missing` and `repair` are empty.
 //
 // Not preserved: the steps grow lhs until no scheme adds a name, so `reached` is all that the
 // schemes derive from lhs. `missing` is rhs less `reached`, never empty, and `repair` is lhs with
@@ -50,7 +51,7 @@ struct DependencyExplanation {
 // time. The verdict always agrees with preservesDependency. Built once per problem, it indexes the
 // names that dependencies mention and the schemes that can add one; an explanation then looks only
 // at the schemes that hold a name it reaches (again only after a name that can fire joins them),
-// takes each closure only until the scheme's missing names are found, and stops once rhs is
+// takes each closure only until it holds the names the scheme could add, and stops once rhs is
 // reached.
 class Explainer {
   public:
@@ -79,7 +80,9 @@ class Explainer {
     void search(AttributeSetView lhs, AttributeSetView rhs, std::vector<DerivationStep>& steps);
     void examine(SchemeNumber number, AttributeSetView lhs, std::vector<DerivationStep>& steps,
                  bool onlyNeeded);
+    void restartFromLhs();
     void shortenDerivation(AttributeSetView lhs, std::vector<DerivationStep>& steps);
+    void dropSpareSteps(AttributeSetView lhs, std::vector<DerivationStep>& steps);
     void clearState(AttributeSetView rhs);
 
     IndexedClosure closure_;

@@ -66,6 +66,10 @@ TEST(Explainer, ExplainsEachDependencyOfTheList) {
          "A,B,C,X\nD,X\n\nA->B\nD->X\nA,X->C\nA,D->C\n", 3,
          R"(preserved; scheme 1: {"D"} adds {"X"}; scheme 0: {"A", "X"} adds {"B", "C"}; )"
          R"(reached {"A", "B", "C", "D", "X"})"},
+        {"a step whose names a later scheme adds as well is dropped",
+         "A,B\nA,C\nA,B,D\n\nA->B,C,D\n", 0,
+         R"(preserved; scheme 1: {"A"} adds {"C"}; scheme 2: {"A"} adds {"B", "D"}; )"
+         R"(reached {"A", "B", "C", "D"})"},
         {"a scheme looked at before its share grew is looked at again",
          "A,B,C\nA,D,B\n\nA,D->B\nA,B->C\nA,D->C\n", 2,
          R"(preserved; scheme 1: {"A", "D"} adds {"B"}; scheme 0: {"A", "B"} adds {"C"}; )"
