@@ -2,6 +2,7 @@
 // std::set<std::string> build of the same steps, so that every figure is a ratio from one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +17,7 @@
 #include "baseline/baseline_steps.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
+#include "reasoning/explanation.h"
 #include "reasoning/internal/dependency_table.h"
 #include "reasoning/internal/plain_algorithms.h"
 #include "reasoning/verdict.h"
@@ -76,6 +78,61 @@ std::string denseProblem(int schemes, unsigned seed) {
         }
     }
     return text;
+}
+
+// The sparse family of bench/generate_problem.py in the same shape (not the same bytes): 10,000·S
+// names, 5,000·S schemes of 2 to 4 names drawn from a shuffled pool of all of them, 5,000·S
+// dependencies with one or two names on each side, each inside one scheme.
+std::string sparseProblem(int names, unsigned seed) {
+    std::mt19937 random(seed);
+    auto name = [](int i) { return std::string("A").append(std::to_string(i)); };
+    const int schemeCount = names / 2;
+    std::vector<int> pool;
+    std::vector<std::vector<int>> schemes;
+    std::string text;
+    for (int s = 0; s < schemeCount; ++s) {
+        std::vector<int> members;
+        const auto wanted = std::uniform_int_distribution<std::size_t>(2, 4)(random);
+        while (members.size() < wanted) {
+            if (pool.empty()) {
+                for (int i = 1; i <= names; ++i) {
+                    pool.push_back(i);
+                }
+                std::shuffle(pool.begin(), pool.end(), random);
+            }
+            const int candidate = pool.back();
+            pool.pop_back();
+            if (std::find(members.begin(), members.end(), candidate) == members.end()) {
+                members.push_back(candidate);
+            }
+        }
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            text.append(k == 0 ? "" : ",").append(name(members[k]));
+        }
+        text += "\n";
+        schemes.push_back(std::move(members));
+    }
+    text += "\n";
+    for (int d = 0; d < schemeCount; ++d) {
+        std::vector<int> scheme =
+            schemes[std::uniform_int_distribution<std::size_t>(0, schemes.size() - 1)(random)];
+        std::shuffle(scheme.begin(), scheme.end(), random);
+        const auto lhsSize = std::uniform_int_distribution<std::size_t>(
+            1, std::min<std::size_t>(2, scheme.size() - 1))(random);
+        const auto rhsSize = std::uniform_int_distribution<std::size_t>(
+            1, std::min<std::size_t>(2, scheme.size() - lhsSize))(random);
+        for (std::size_t k = 0; k < lhsSize + rhsSize; ++k) {
+            text.append(k == 0 ? "" : k == lhsSize ? "->" : ",").append(name(scheme[k]));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// Appends a dependency whose rhs is a name of no scheme, which the explanation has to grow to the
+// end: the reached set of A1 under every scheme.
+std::string withLostDependency(std::string problem) {
+    return problem + "A1->Fresh\n";
 }
 
 std::string attributeListText(int names) {
@@ -180,6 +237,39 @@ void BM_PreservesDependencyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PreservesDependencyBaseline)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
+// Every dependency explained, the explainer's indexes built first, as a report does.
+void explainAll(benchmark::State& state, const std::string& text) {
+    const Problem problem = problemOf(text);
+    for (auto _ : state) {
+        Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+        std::size_t steps = 0;
+        for (const FunctionalDependency& dependency : problem.dependencies) {
+            steps += explainer.explain(dependency).steps.size();
+        }
+        benchmark::DoNotOptimize(steps);
+    }
+    state.counters["names"] = static_cast<double>(problem.universe());
+    state.counters["dependencies"] = static_cast<double>(problem.dependencies.size());
+}
+
+// The chain, whose verdict takes about the fourth power of its length; range(1) appends a
+// dependency that is not preserved.
+void BM_ExplainChain(benchmark::State& state) {
+    const std::string chain = chainProblem(static_cast<int>(state.range(0)));
+    explainAll(state, state.range(1) != 0 ? withLostDependency(chain) : chain);
+}
+BENCHMARK(BM_ExplainChain)
+    ->ArgsProduct({{165, 415, 1650, 4150, 41500}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ExplainSparse(benchmark::State& state) {
+    const std::string sparse = sparseProblem(static_cast<int>(state.range(0)), 1);
+    explainAll(state, state.range(1) != 0 ? withLostDependency(sparse) : sparse);
+}
+BENCHMARK(BM_ExplainSparse)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 // The verdict phase alone on a problem file, beside the baseline's: for the small families the
 // whole process is dominated by its own start-up, which this leaves out.
 void verdictPhase(benchmark::State& state, const std::string& text) {
@@ -209,7 +299,8 @@ std::string contentsOf(const char* path) {
 }  // namespace
 
 // Usage: fdpreserve-micro-benchmarks [benchmark options] [PROBLEM-FILE...]
-// Each problem file adds a VerdictPhase benchmark for the tool and one for the baseline.
+// Each problem file adds a VerdictPhase benchmark for the tool and one for the baseline, and an
+// ExplainAll benchmark of the explanation engine.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
@@ -221,6 +312,8 @@ int main(int argc, char** argv) {
                                      text)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark(("ExplainAll/" + name).c_str(), explainAll, text)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -54,6 +54,10 @@ class DependencyList {
     // side is read first.
     void appendParsed(std::string_view lhsText, std::string_view rhsText, AttributeNames& names);
 
+    // Appends the dependency lhs -> rhs as given: any sets of ids, an empty lhs included, which no
+    // problem file gives.
+    void append(AttributeSetView lhs, AttributeSetView rhs);
+
     std::size_t size() const { return sides_.size() / 2; }
     bool empty() const { return sides_.empty(); }
     Iterator begin() const { return Iterator(sides_.begin()); }

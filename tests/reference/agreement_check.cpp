@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reasoning/verdict.h"
+#include "reference/certificate_check.h"
 #include "reference/escaped_text.h"
 #include "reference/reading_model.h"
 #include "reference/textbook_preservation.h"
@@ -149,6 +150,7 @@ AgreementReport checkAgreement(std::string_view problemText, const CheckLimits& 
                      << ", the verdict word " << word << "\n";
         }
         report.definitionChecked = definitionAffordable;
+        checkCertificates(tool, lists, failures);
     }
 
     report.disagreement = failures.str();

@@ -1,6 +1,6 @@
 // checkAgreement: one problem text run through the tool and through the references, every answer
 // compared: the result file, the lists read, closures and verdicts over every set representation,
-// and the verdict by the textbook definition.
+// the verdict by the textbook definition, and every explanation checked as a certificate.
 #pragma once
 
 #include <cstddef>

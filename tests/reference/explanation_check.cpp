@@ -77,9 +77,6 @@ std::string checkExplanation(const ToolProblem& problem, const NameProblem& list
         const NameSet missing = difference(dependency.rhs, reached);
         NameSet repair = dependency.lhs;
         repair.insert(missing.begin(), missing.end());
-        if (!explanation.steps.empty()) {
-            faults += "a lost dependency has steps; ";
-        }
         if (namesOf(problem.names, explanation.reached) != reached) {
             faults += "reached " + describeNames(namesOf(problem.names, explanation.reached)) +
                       ", the closure under the projections is " + describeNames(reached) + "; ";
@@ -94,9 +91,8 @@ std::string checkExplanation(const ToolProblem& problem, const NameProblem& list
         }
         return faults;
     }
-    if (!explanation.reached.empty() || !explanation.missing.empty() ||
-        !explanation.repair.empty()) {
-        faults += "a preserved dependency has reached, missing or repair names; ";
+    if (!explanation.missing.empty() || !explanation.repair.empty()) {
+        faults += "a preserved dependency has missing or repair names; ";
     }
     NameSet reached = dependency.lhs;
     for (const DerivationStep& step : explanation.steps) {
@@ -123,6 +119,11 @@ std::string checkExplanation(const ToolProblem& problem, const NameProblem& list
     }
     if (!includes(reached, dependency.rhs)) {
         faults += "the steps do not reach the rhs; ";
+    }
+    // The reached set of a preserved dependency is where its steps end: the lhs and their adds.
+    if (namesOf(problem.names, explanation.reached) != reached) {
+        faults += "reached " + describeNames(namesOf(problem.names, explanation.reached)) +
+                  ", the steps reach " + describeNames(reached) + "; ";
     }
     return faults;
 }

@@ -1,0 +1,183 @@
+// IndexedClosure: building the index, and the closure by counters and a queue.
+#include "reasoning/internal/indexed_closure.h"
+
+#include <stdexcept>
+
+namespace fdpreserve::internal {
+
+IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t universe)
+    : localOf_(universe, 0) {
+    if (dependencies.size() >= std::numeric_limits<DependencyIndex>::max()) {
+        throw std::length_error("too many dependencies");
+    }
+
+    // localOf_ first holds each name's bits, then its local number.
+    bool anyEmptyLhs = false;
+    for (const FunctionalDependency& dependency : dependencies) {
+        anyEmptyLhs = anyEmptyLhs || dependency.lhs.empty();
+        for (AttributeId id : dependency.lhs) {
+            localOf_[id] |= kCanFire;
+        }
+        for (AttributeId id : dependency.rhs) {
+            localOf_[id] |= kCanBeDerived;
+        }
+    }
+    for (AttributeId id = 0; id < universe; ++id) {
+        LocalName bits = localOf_[id];
+        if (anyEmptyLhs) {
+            bits |= kCanFire;
+        }
+        if (bits == 0) {
+            localOf_[id] = kUnmentioned;
+            continue;
+        }
+        localOf_[id] = static_cast<LocalName>(idOf_.size());
+        idOf_.push_back(id);
+        state_.push_back(static_cast<std::uint8_t>(bits));
+    }
+
+    const std::size_t mentioned = idOf_.size();
+    firesStart_.assign(mentioned + 1, 0);
+    rhsStart_.reserve(dependencies.size() + 1);
+    rhsStart_.push_back(0);
+    lhsStart_.reserve(dependencies.size() + 1);
+    lhsStart_.push_back(0);
+    lhsSize_.reserve(dependencies.size());
+    DependencyIndex index = 0;
+    for (const FunctionalDependency& dependency : dependencies) {
+        lhsSize_.push_back(static_cast<std::uint32_t>(dependency.lhs.size()));
+        for (AttributeId id : dependency.lhs) {
+            ++firesStart_[localOf_[id] + 1];
+            lhs_.push_back(localOf_[id]);
+        }
+        lhsStart_.push_back(lhs_.size());
+        if (dependency.lhs.empty()) {
+            emptyLhs_.push_back(index);
+        }
+        for (AttributeId id : dependency.rhs) {
+            rhs_.push_back(localOf_[id]);
+        }
+        rhsStart_.push_back(rhs_.size());
+        ++index;
+    }
+    for (std::size_t name = 0; name < mentioned; ++name) {
+        firesStart_[name + 1] += firesStart_[name];
+    }
+    fires_.resize(firesStart_[mentioned]);
+    std::vector<std::size_t> next(firesStart_.begin(), firesStart_.end() - 1);
+    index = 0;
+    for (const FunctionalDependency& dependency : dependencies) {
+        for (AttributeId id : dependency.lhs) {
+            fires_[next[localOf_[id]]++] = index;
+        }
+        ++index;
+    }
+
+    remaining_ = lhsSize_;
+    queue_.reserve(mentioned);
+    reason_.resize(mentioned);
+}
+
+void IndexedClosure::findInClosure(std::span<const LocalName> start,
+                                   std::span<const LocalName> candidates,
+                                   std::vector<LocalName>& found,
+                                   std::vector<LocalName>* startUsed) {
+    if (start.empty() || candidates.empty()) {
+        return;
+    }
+    std::size_t wanted = 0;
+    for (LocalName name : candidates) {
+        if ((state_[name] & kWanted) == 0) {
+            state_[name] |= kWanted;
+            ++wanted;
+        }
+    }
+    const auto reach = [&](LocalName name, DependencyIndex reason) {
+        const std::uint8_t bits = state_[name];
+        if ((bits & kInClosure) == 0) {
+            state_[name] = static_cast<std::uint8_t>(bits | kInClosure);
+            reason_[name] = reason;
+            queue_.push_back(name);
+            if ((bits & kWanted) != 0) {
+                --wanted;
+            }
+        }
+    };
+    for (LocalName name : start) {
+        reach(name, kInStart);
+    }
+    for (DependencyIndex dependency : emptyLhs_) {
+        for (LocalName name : rhsOf(dependency)) {
+            reach(name, dependency);
+        }
+    }
+    for (std::size_t head = 0; head < queue_.size() && wanted != 0; ++head) {
+        for (DependencyIndex dependency : firedBy(queue_[head])) {
+            if (remaining_[dependency] == lhsSize_[dependency]) {
+                counted_.push_back(dependency);
+            }
+            if (--remaining_[dependency] == 0) {
+                for (LocalName name : rhsOf(dependency)) {
+                    reach(name, dependency);
+                }
+            }
+        }
+    }
+
+    const std::size_t foundBefore = found.size();
+    for (LocalName name : candidates) {
+        if ((state_[name] & kInClosure) != 0) {
+            found.push_back(name);
+        }
+        state_[name] &= static_cast<std::uint8_t>(~kWanted);
+    }
+    if (startUsed != nullptr) {
+        traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), *startUsed);
+    }
+    for (LocalName name : queue_) {
+        state_[name] &= static_cast<std::uint8_t>(~kInClosure);
+    }
+    queue_.clear();
+    for (DependencyIndex dependency : counted_) {
+        remaining_[dependency] = lhsSize_[dependency];
+    }
+    counted_.clear();
+}
+
+void IndexedClosure::traceToStart(std::span<const LocalName> start,
+                                  std::span<const LocalName> found,
+                                  std::vector<LocalName>& startUsed) {
+    const std::size_t usedBefore = startUsed.size();
+    bool emptyLhsUsed = false;
+    const auto follow = [&](LocalName name) {
+        if ((state_[name] & kTraced) == 0) {
+            state_[name] |= kTraced;
+            trace_.push_back(name);
+        }
+    };
+    for (LocalName name : found) {
+        follow(name);
+    }
+    for (std::size_t next = 0; next < trace_.size(); ++next) {
+        const LocalName name = trace_[next];
+        const DependencyIndex reason = reason_[name];
+        if (reason == kInStart) {
+            startUsed.push_back(name);
+            continue;
+        }
+        emptyLhsUsed = emptyLhsUsed || lhsSize_[reason] == 0;
+        for (LocalName cause : lhsOf(reason)) {
+            follow(cause);
+        }
+    }
+    // A dependency with an empty lhs needs a start that is not empty, whichever it holds.
+    if (emptyLhsUsed && startUsed.size() == usedBefore) {
+        startUsed.push_back(start.front());
+    }
+    for (LocalName name : trace_) {
+        state_[name] &= static_cast<std::uint8_t>(~kTraced);
+    }
+    trace_.clear();
+}
+
+}  // namespace fdpreserve::internal
