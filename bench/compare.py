@@ -36,9 +36,9 @@ import generate_problem  # noqa: E402  (after the line above on purpose)
 
 PRESERVED_WORD = b"fuggosegorzo"
 UNPRESERVED_WORD = b"nem fugosegorzo"
-PROGRAM_LABELS = ("tool", "baseline", "floor")
+PROGRAM_LABELS = ("tool", "baseline", "floor", "explain")
 # Within a round the baseline goes first, so every run of the tool can be checked against it.
-RUN_ORDER = ("baseline", "tool", "floor")
+RUN_ORDER = ("baseline", "tool", "explain", "floor")
 
 
 class Run:
@@ -57,8 +57,17 @@ class Run:
         self.rss_is_bound = False
 
 
-def run_program(program, problem, result, stderr_path, timeout):
-    """Runs `program problem result` once and measures it from spawn to reaping.
+def arguments_for(label, program, problem, result):
+    """The command line of one run: fdpreserve-explain writes its JSON report, not a file."""
+    if label == "explain":
+        return [program, "--json", problem]
+    return [program, problem, result]
+
+
+def run_program(arguments, stderr_path, timeout):
+    """Runs the command `arguments` once and measures it from spawn to reaping.
+
+    Standard output goes to /dev/null.
 
     The peak RSS is the child's own, from wait4, with the lower limit that harness_rss_floor
     explains. A run longer than timeout seconds is killed.
@@ -70,7 +79,7 @@ def run_program(program, problem, result, stderr_path, timeout):
         (os.POSIX_SPAWN_OPEN, 2, stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
     ]
     start = time.perf_counter()
-    pid = os.posix_spawn(program, [program, problem, result], os.environ, file_actions=actions)
+    pid = os.posix_spawn(arguments[0], arguments, os.environ, file_actions=actions)
     timed_out = not wait_for_exit(pid, timeout)
     if timed_out:
         os.kill(pid, signal.SIGKILL)  # not yet reaped, so the pid is still ours
@@ -90,7 +99,7 @@ def harness_rss_floor(scratch_dir):
     """
     trivial = shutil.which("true") or "/bin/true"
     scratch = os.path.join(scratch_dir, "rss-probe.txt")
-    return run_program(trivial, scratch, scratch, os.devnull, 60).max_rss_bytes
+    return run_program([trivial, scratch, scratch], os.devnull, 60).max_rss_bytes
 
 
 def wait_for_exit(pid, timeout):
@@ -254,7 +263,11 @@ def measure_problem(problem, programs, args, failures):
             wanted = args.baseline_runs if label == "baseline" else args.runs
             if round_index >= wanted or label in given_up:
                 continue
-            run = run_program(program, problem, result_paths[label], stderr_path, args.timeout)
+            run = run_program(
+                arguments_for(label, program, problem, result_paths[label]),
+                stderr_path,
+                args.timeout,
+            )
             run.rss_is_bound = run.max_rss_bytes <= harness_rss_floor(results_dir)
             measurements[label].runs.append(run)
             log("  %-8s run %d: %s" % (label, round_index + 1, format_seconds(run.seconds)))
@@ -262,7 +275,9 @@ def measure_problem(problem, programs, args, failures):
                 failures.append("%s: %s was stopped after %g s" % (stem, label, args.timeout))
                 given_up.add(label)
                 continue
-            if not os.WIFEXITED(run.status) or os.WEXITSTATUS(run.status) != 0:
+            # fdpreserve-explain tells the verdict by its status: 1 when a dependency is lost.
+            expected_status = 1 if label == "explain" and expected == UNPRESERVED_WORD else 0
+            if not os.WIFEXITED(run.status) or os.WEXITSTATUS(run.status) != expected_status:
                 with open(stderr_path, "rb") as err:
                     message = err.read(500).decode(errors="replace").strip()
                 failures.append(
@@ -394,23 +409,25 @@ def render(rows, args, programs):
     if "tool" in programs and len(programs) > 1:
         lines.append("")
         lines.append(
-            "| family | S | verdict | baseline ÷ tool | tool ÷ floor | tool RSS ÷ file |"
+            "| family | S | verdict | baseline ÷ tool | tool ÷ floor | tool ÷ explain "
+            "| tool RSS ÷ file | explain RSS ÷ file |"
         )
-        lines.append("|---|---|---|---|---|---|")
+        lines.append("|---|---|---|---|---|---|---|---|")
         for family, size, verdict, file_size, measurements, tool_median in summary:
             cells = []
-            for other, inverted in (("baseline", False), ("floor", True)):
+            for other, inverted in (("baseline", False), ("floor", True), ("explain", True)):
                 m = measurements.get(other)
                 if tool_median and m and m.complete():
                     ratio = tool_median / m.median() if inverted else m.median() / tool_median
                     cells.append(format_ratio(ratio))
                 else:
                     cells.append("")
-            tool = measurements["tool"]
-            if tool.complete():
-                cells.append(format_rss(tool.peak_rss(), file_size)[1])
-            else:
-                cells.append("")
+            for label in ("tool", "explain"):
+                m = measurements.get(label)
+                if m and m.complete():
+                    cells.append(format_rss(m.peak_rss(), file_size)[1])
+                else:
+                    cells.append("")
             lines.append("| %s | %g | %s | %s |" % (family, size, verdict, " | ".join(cells)))
     return "\n".join(lines) + "\n"
 
@@ -442,6 +459,9 @@ def main():
     parser.add_argument("--tool", help="path of fdpreserve")
     parser.add_argument("--baseline", help="path of fdpreserve-baseline")
     parser.add_argument("--floor", help="path of fdpreserve-floor")
+    parser.add_argument(
+        "--explain", help="path of fdpreserve-explain, timed writing its JSON report of every dependency"
+    )
     parser.add_argument(
         "--workdir",
         default=os.path.join(tempfile.gettempdir(), "fdpreserve-bench"),
@@ -477,7 +497,7 @@ def main():
                 parser.error("--%s: %s is not an executable file" % (label, path))
             programs[label] = path
     if not programs:
-        parser.error("give at least one of --tool, --baseline, --floor")
+        parser.error("give at least one of --tool, --baseline, --floor, --explain")
     args.workdir = os.path.abspath(args.workdir)
 
     failures = []
