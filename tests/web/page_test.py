@@ -123,6 +123,9 @@ class PageTest(unittest.TestCase):
     def state(self, element_id):
         return self.js("return document.getElementById(arguments[0]).dataset.state", element_id)
 
+    def checks_started(self):
+        return int(self.js("return document.body.dataset.checks || '0'"))
+
     def wait_until_checked(self):
         """Waits until both the verdict and the result file belong to the current problem."""
         WebDriverWait(self.driver, HANG_SECONDS).until(
@@ -294,7 +297,10 @@ class PageTest(unittest.TestCase):
                 self.assert_agrees_with_tool(name, problem, expected)
                 self.driver.find_element(By.ID, "download-result").click()
                 download = self.downloads / (pathlib.Path(name).stem + ".result.txt")
-                WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: download.exists())
+                # Chromium makes the file empty first and writes it through a .crdownload file.
+                WebDriverWait(self.driver, HANG_SECONDS).until(
+                    lambda _: download.exists() and download.stat().st_size > 0
+                    and not list(self.downloads.glob("*.crdownload")))
                 self.assertEqual(download.read_bytes(), expected)
 
     # ---- long checks
@@ -309,18 +315,24 @@ class PageTest(unittest.TestCase):
         stop = self.driver.find_element(By.ID, "stop")
         WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: stop.is_displayed())
         self.assertRegex(self.driver.find_element(By.ID, "status-time").text, r"^\d+\.\d s$")
-        # The page answers while the workers run: a script and typing both go through, and the
-        # edited problem (as long a check as before) starts again.
+        # The page answers while the workers run: a script and typing both go through. Stop then
+        # ends the check and the edit's check that may still be waiting: nothing starts by itself.
         self.assertEqual(self.js("return 6 * 7"), 42)
+        checks = self.checks_started()
         editor = self.driver.find_element(By.ID, "problem")
         editor.send_keys(Keys.CONTROL, Keys.END)
         editor.send_keys("\n")
         self.assertEqual(editor.get_attribute("value"), chain + "\n")
-        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: stop.is_displayed())
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: self.checks_started() > checks and stop.is_displayed())
         stop.click()
-        self.assertEqual(self.state("verdict"), "stopped")
-        self.assertEqual(self.state("result-file"), "stopped")
+        for element_id in ("verdict", "result-file"):
+            self.assertEqual(self.state(element_id), "stopped", element_id)
         self.assertIn("Stopped after", self.driver.find_element(By.ID, "status").text)
+        self.assertFalse(self.driver.find_element(By.ID, "stop").is_displayed())
+        checks = self.checks_started()
+        self.js("return new Promise((resolve) => setTimeout(resolve, 600))")
+        self.assertEqual(self.checks_started(), checks, "a check started by itself after Stop")
         # Fresh workers take the next problem.
         self.set_problem((EXAMPLES / "abc-split-on-b.txt").read_text(encoding="utf-8"))
         self.assertEqual(self.result_text(), (EXAMPLES / "abc-split-on-b.expected").read_text(encoding="utf-8"))

@@ -77,12 +77,10 @@ function createChecker(workerSource, onAnswer, onStatus) {
       report();
     },
 
-    // Ends the running checks; returns the kinds that were stopped.
+    // Ends the running checks.
     stop() {
-      const stopped = busyKinds();
       lanes.filter((lane) => lane.busy).forEach(replace);
       report();
-      return stopped;
     },
   };
 }

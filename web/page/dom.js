@@ -24,12 +24,15 @@ function el(tag, attributes, ...children) {
 }
 
 // Calls `action` once `delayMs` have passed without another call; the last arguments win.
+// cancel() drops a call that is still waiting.
 function debounced(action, delayMs) {
   let timer = 0;
-  return (...args) => {
+  const call = (...args) => {
     clearTimeout(timer);
     timer = setTimeout(() => action(...args), delayMs);
   };
+  call.cancel = () => clearTimeout(timer);
+  return call;
 }
 
 // Offers `data` (a Uint8Array or a string) to the user as a file called `fileName`.

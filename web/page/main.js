@@ -3,7 +3,8 @@
 //
 // For tests and scripts: #problem is the editor, #verdict the verdict, #result-file the result
 // file's text; each of the last two has data-state "stale" from the moment the problem changes
-// until its answer is shown ("done"), or "stopped" or "failed".
+// until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks counts
+// the checks started.
 
 // Typing waits this long for the next key before the problem is checked.
 const TYPING_PAUSE_MS = 250;
@@ -26,6 +27,8 @@ const resultFile = createResultFileView(
 const status = {box: byId('status'), text: byId('status-text'), time: byId('status-time'),
                 stop: byId('stop'), again: byId('check-again')};
 let firstVerdictShown = false;
+// Set from an edit until its check starts: answers that come meanwhile are for an older text.
+let editWaiting = false;
 
 function showExplanation(json) {
   try {
@@ -45,6 +48,9 @@ function showExplanation(json) {
 }
 
 function onAnswer(answer) {
+  if (editWaiting) {
+    return;
+  }
   if (answer.error !== undefined) {
     const message = 'The check failed: ' + answer.error + '.';
     if (answer.kind === 'explanation') {
@@ -60,6 +66,23 @@ function onAnswer(answer) {
   }
 }
 
+// The status box says what is under way, with its time and the Stop button; what Stop ended; or
+// how long the last check took. It keeps its room when it says little, so that neither the
+// verdict nor the Stop button jumps as checks come and go. `kind`: idle, busy or stopped.
+function setStatus(kind, text, time) {
+  status.box.className = 'status ' + kind;
+  if (status.text.textContent !== text) {
+    status.text.textContent = text;  // a live region: only real changes are announced
+  }
+  status.time.textContent = time;
+  status.stop.hidden = kind !== 'busy';
+  status.again.hidden = kind !== 'stopped';
+}
+
+function describeTime(milliseconds) {
+  return milliseconds < 1000 ? Math.round(milliseconds) + ' ms' : (milliseconds / 1000).toFixed(1) + ' s';
+}
+
 function describeWork(busy) {
   if (busy.length === 2) {
     return 'Checking the problem…';
@@ -69,9 +92,8 @@ function describeWork(busy) {
 
 function onStatus({busy, elapsedMs}) {
   if (busy.length === 0) {
-    if (status.box.classList.contains('busy')) {
-      status.box.hidden = true;
-      status.box.classList.remove('busy');
+    if (!status.box.classList.contains('stopped')) {
+      setStatus('idle', `Checked in ${describeTime(elapsedMs)}.`, '');
     }
     return;
   }
@@ -81,25 +103,21 @@ function onStatus({busy, elapsedMs}) {
   if (byId('verdict').dataset.state === 'stale') {
     explanation.showMessage('Checking…', 'pending');
   }
-  status.box.hidden = false;
-  status.box.classList.add('busy');
-  status.stop.hidden = false;
-  status.again.hidden = true;
-  const text = describeWork(busy);
-  if (status.text.textContent !== text) {
-    status.text.textContent = text;
-  }
-  status.time.textContent = (elapsedMs / 1000).toFixed(1) + ' s';
+  setStatus('busy', describeWork(busy), (elapsedMs / 1000).toFixed(1) + ' s');
 }
 
 const checker = createChecker(WORKER_SOURCE, onAnswer, onStatus);
 
 function checkNow() {
+  document.body.dataset.checks = Number(document.body.dataset.checks || 0) + 1;
+  editWaiting = false;
+  checkAfterTyping.cancel();
   byId('verdict').dataset.state = 'stale';
   resultFile.expect(input.stem());
   resultFile.forgetJson();
-  status.box.hidden = true;
-  status.box.classList.remove('busy');
+  if (status.box.classList.contains('stopped')) {
+    setStatus('idle', '', '');
+  }
   checker.check(input.bytes());
 }
 const checkAfterTyping = debounced(checkNow, TYPING_PAUSE_MS);
@@ -114,26 +132,25 @@ const input = createProblemInput(
     if (immediately) {
       checkNow();
     } else {
+      editWaiting = true;
       checkAfterTyping();
     }
   });
 
 status.stop.addEventListener('click', () => {
   const elapsed = status.time.textContent;
-  const stopped = checker.stop();
-  if (stopped.includes('explanation')) {
+  checker.stop();
+  // An edit still waiting for its check is stopped with the rest: nothing starts by itself.
+  checkAfterTyping.cancel();
+  editWaiting = false;
+  if (byId('verdict').dataset.state !== 'done') {
     explanation.showMessage('Stopped: no verdict for this problem.', 'stopped');
     byId('verdict').dataset.state = 'stopped';
   }
-  if (stopped.includes('result-file')) {
+  if (byId('result-file').dataset.state !== 'done') {
     resultFile.showMessage('Stopped before the result file was written.', 'stopped');
   }
-  status.box.hidden = false;
-  status.box.classList.remove('busy');
-  status.text.textContent = `Stopped after ${elapsed}. Edit the problem, or check it again.`;
-  status.time.textContent = '';
-  status.stop.hidden = true;
-  status.again.hidden = false;
+  setStatus('stopped', `Stopped after ${elapsed}. Edit the problem, or check it again.`, '');
   status.again.focus();
 });
 status.again.addEventListener('click', () => {
