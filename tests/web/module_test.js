@@ -1,0 +1,276 @@
+// The WebAssembly module under node, through the two calls the page's workers make:
+//
+//     node module_test.js MODULE EXAMPLES_DIR README
+//
+// resultFile must give every bundled example's expected file and every row of the README's
+// odd-input table byte for byte; explanationJson must agree with it on the verdict and explain
+// every dependency truthfully, checked against a plain reference of the preservation test on the
+// examples and on seeded random problems.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const {describe, it, before} = require('node:test');
+
+const [modulePath, examplesDir, readmePath] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const VERDICT_OF_WORD = {'fuggosegorzo': 'preserved', 'nem fugosegorzo': 'not preserved'};
+
+let fdpreserve;
+before(async () => {
+  fdpreserve = await require(modulePath)();
+});
+
+function verdictWord(resultBytes) {
+  const text = Buffer.from(resultBytes).toString('latin1');
+  return Object.keys(VERDICT_OF_WORD).find((word) => text.endsWith('\n' + word));
+}
+
+const compareBytes = (a, b) => Buffer.compare(Buffer.from(a, 'utf8'), Buffer.from(b, 'utf8'));
+const sortedNames = (names) => [...new Set(names)].sort(compareBytes);
+
+// A problem as plain lists: {schemes: [[names]], dependencies: [{lhs, rhs}]}, each set sorted.
+// Reads the usual form only (schemes, an empty line, dependencies with one arrow each), which is
+// all the examples and the random problems use.
+function parseUsualForm(text) {
+  const lines = text.split('\n');
+  if (lines[lines.length - 1] === '') {
+    lines.pop();
+  }
+  const blank = lines.indexOf('');
+  const schemeLines = blank < 0 ? lines : lines.slice(0, blank);
+  const dependencyLines = blank < 0 ? [] : lines.slice(blank + 1);
+  const end = dependencyLines.indexOf('');
+  return {
+    schemes: schemeLines.map((line) => sortedNames(line.split(','))),
+    dependencies: (end < 0 ? dependencyLines : dependencyLines.slice(0, end)).map((line) => {
+      const [lhs, rhs] = line.split('->');
+      return {lhs: sortedNames(lhs.split(',')), rhs: sortedNames(rhs.split(','))};
+    }),
+  };
+}
+
+// The reference: the plain closure and the pass-by-pass preservation test, over JavaScript sets.
+function closure(start, dependencies) {
+  const result = new Set(start);
+  for (let grew = result.size > 0; grew;) {
+    grew = false;
+    for (const {lhs, rhs} of dependencies) {
+      if (lhs.every((name) => result.has(name)) && rhs.some((name) => !result.has(name))) {
+        rhs.forEach((name) => result.add(name));
+        grew = true;
+      }
+    }
+  }
+  return result;
+}
+
+function reachedByReference(problem, dependency) {
+  const reached = new Set(dependency.lhs);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const scheme of problem.schemes) {
+      const inside = closure(scheme.filter((name) => reached.has(name)), problem.dependencies);
+      for (const name of scheme) {
+        if (inside.has(name) && !reached.has(name)) {
+          reached.add(name);
+          grew = true;
+        }
+      }
+    }
+  }
+  return reached;
+}
+
+// Every fault of `report` as the explanation of `problem` (parseUsualForm's lists); empty when
+// the report is right. A report of the wrong shape fails an assertion at once.
+function faultsOfReport(problem, report) {
+  const faults = [];
+  const fault = (where, message) => faults.push(`${where}: ${message}`);
+  const allPreserved = problem.dependencies.every(
+    (dependency) => dependency.rhs.every((name) => reachedByReference(problem, dependency).has(name)));
+  if (report.verdict !== (allPreserved ? 'preserved' : 'not preserved')) {
+    fault('verdict', `${report.verdict}, the reference says ${allPreserved ? '' : 'not '}preserved`);
+  }
+  assert.deepEqual(report.schemes, problem.schemes.map((names, i) => ({line: i + 1, names})));
+  assert.equal(report.dependencies.length, problem.dependencies.length, 'number of dependencies');
+  report.dependencies.forEach((explained, i) => {
+    const where = `dependency on line ${explained.line}`;
+    const dependency = problem.dependencies[i];
+    assert.deepEqual([explained.line, explained.lhs, explained.rhs],
+                     [problem.schemes.length + 2 + i, dependency.lhs, dependency.rhs]);
+    const reference = reachedByReference(problem, dependency);
+    const preserved = dependency.rhs.every((name) => reference.has(name));
+    if (explained.preserved !== preserved) {
+      fault(where, `preserved is ${explained.preserved}, the reference says ${preserved}`);
+      return;
+    }
+    if (preserved) {
+      // Each step adds names of its scheme that the closure of what the reached set held inside
+      // it determines; together they reach the right side.
+      const reached = new Set(dependency.lhs);
+      explained.steps.forEach((step, k) => {
+        const scheme = problem.schemes[step.scheme];
+        if (scheme === undefined) {
+          fault(where, `step ${k + 1} names scheme ${step.scheme}, which does not exist`);
+          return;
+        }
+        assert.deepEqual(step.from, scheme.filter((name) => reached.has(name)), `${where}, step ${k + 1}: from`);
+        const inside = closure(step.from, problem.dependencies);
+        for (const name of step.adds) {
+          if (!scheme.includes(name) || !inside.has(name) || reached.has(name)) {
+            fault(where, `step ${k + 1} adds ${name}, which the step does not give`);
+          }
+          reached.add(name);
+        }
+      });
+      if (!dependency.rhs.every((name) => reached.has(name))) {
+        fault(where, 'the steps do not reach the right side');
+      }
+    } else {
+      // The reached set is the reference's: closed in every scheme, so the two rows that agree on
+      // it alone satisfy every dependency that holds inside the schemes; and it misses the rhs.
+      assert.deepEqual(explained.reached, sortedNames([...reference]), `${where}: reached`);
+      assert.deepEqual(explained.missing, dependency.rhs.filter((name) => !reference.has(name)),
+                       `${where}: missing`);
+      const repaired = {...problem, schemes: [...problem.schemes, explained.repair]};
+      if (!dependency.rhs.every((name) => reachedByReference(repaired, dependency).has(name))) {
+        fault(where, `adding the scheme {${explained.repair}} does not preserve it`);
+      }
+    }
+  });
+  return faults;
+}
+
+function exampleNames() {
+  return fs.readdirSync(examplesDir).filter((name) => name.endsWith('.txt')).map((name) => name.slice(0, -4)).sort();
+}
+
+describe('resultFile', () => {
+  it('gives every bundled example its expected file, byte for byte', () => {
+    assert.ok(exampleNames().length > 0, 'no examples found');
+    for (const name of exampleNames()) {
+      const problem = fs.readFileSync(path.join(examplesDir, name + '.txt'));
+      const expected = fs.readFileSync(path.join(examplesDir, name + '.expected'));
+      assert.deepEqual(Buffer.from(fdpreserve.resultFile(problem)), expected, name);
+    }
+  });
+
+  it('gives every row of the README odd-input table its documented result file', () => {
+    // The notation of check_examples.py: ⏎ a line end, ␍ a carriage return, ␣ a space.
+    const decode = (cell) => (cell === '(no bytes)' ? ''
+      : /^`[^`]+`$/.test(cell) ? cell.slice(1, -1).replace(/⏎/g, '\n').replace(/␍/g, '\r').replace(/␣/g, ' ')
+        : null);
+    const lines = fs.readFileSync(readmePath, 'utf8').split('\n');
+    const header = lines.findIndex((line) => /^\| Case \| Problem file \| Result file \|$/.test(line));
+    assert.ok(header >= 0, 'the README has no odd-input table');
+    let rows = 0;
+    for (const line of lines.slice(header + 2)) {
+      if (!line.startsWith('|')) {
+        break;
+      }
+      const [label, problem, result] = line.slice(1, -1).split('|').map((cell) => cell.trim());
+      assert.ok(decode(problem) !== null && decode(result) !== null, `row "${label}" is not in the notation`);
+      assert.equal(Buffer.from(fdpreserve.resultFile(Buffer.from(decode(problem)))).toString(), decode(result), label);
+      rows += 1;
+    }
+    assert.ok(rows > 10, `only ${rows} rows read`);
+  });
+
+  it('keeps every byte: NUL, bytes that are not UTF-8, a carriage return inside a name', () => {
+    const cases = [
+      {label: 'NUL bytes in names', problem: 'A\0B,C\n\nA\0B->C\n', result: 'A\0B,C\n\nA\0B->C\n\n\nfuggosegorzo'},
+      {label: 'bytes that are not UTF-8', problem: '\xff,\xfe\n\n\xff->\xfe\n', result: '\xff,\xfe\n\n\xff->\xfe\n\n\nfuggosegorzo'},
+      {label: 'a carriage return that is not a line end belongs to the name', problem: 'A\r,B\n\nA->B\n',
+       result: 'A\r,B\n\nA->B\n\n\nnem fugosegorzo'},
+    ];
+    for (const {label, problem, result} of cases) {
+      assert.deepEqual(Buffer.from(fdpreserve.resultFile(Buffer.from(problem, 'latin1'))),
+                       Buffer.from(result, 'latin1'), label);
+    }
+  });
+
+  it('grows the memory for a problem larger than the initial heap', () => {
+    const initialHeap = fdpreserve.HEAPU8.length;
+    let problem = '';
+    for (let i = 0; i < 300000; ++i) {
+      problem += `N${i},N${i + 1}\n`;
+    }
+    problem += '\nN0->N1\n';
+    const result = Buffer.from(fdpreserve.resultFile(Buffer.from(problem)));
+    assert.ok(fdpreserve.HEAPU8.length > initialHeap, 'the memory did not grow');
+    assert.ok(result.equals(Buffer.from(problem + '\n\nfuggosegorzo')), 'the result file differs');
+  });
+});
+
+describe('explanationJson', () => {
+  it('explains every bundled example truthfully, with the verdict of its result file', () => {
+    for (const name of exampleNames()) {
+      const text = fs.readFileSync(path.join(examplesDir, name + '.txt'), 'utf8');
+      const report = JSON.parse(fdpreserve.explanationJson(Buffer.from(text)));
+      const expected = fs.readFileSync(path.join(examplesDir, name + '.expected'));
+      assert.equal(report.verdict, VERDICT_OF_WORD[verdictWord(expected)], name);
+      assert.deepEqual(faultsOfReport(parseUsualForm(text), report), [], name);
+    }
+  });
+
+  it('agrees with the reference and with resultFile on seeded random problems', () => {
+    // A small generator of problems in the usual form: few names, so closures run across schemes
+    // and both verdicts come up often.
+    let seed = 20240607;
+    const random = (n) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return Math.floor((seed / 2147483648) * n);
+    };
+    const pool = ['A', 'B', 'C', 'D', 'E', 'Fx', 'Gy'];
+    const someNames = () => Array.from({length: 1 + random(3)}, () => pool[random(pool.length)]);
+    const verdicts = new Set();
+    for (let round = 0; round < 400; ++round) {
+      const schemes = Array.from({length: random(5)}, someNames);
+      const dependencies = Array.from({length: random(6)}, () => ({lhs: someNames(), rhs: someNames()}));
+      const text = schemes.map((names) => names.join(',') + '\n').join('') + '\n' +
+        dependencies.map(({lhs, rhs}) => lhs.join(',') + '->' + rhs.join(',') + '\n').join('');
+      const bytes = Buffer.from(text);
+      const report = JSON.parse(fdpreserve.explanationJson(bytes));
+      assert.deepEqual(faultsOfReport(parseUsualForm(text), report), [], text);
+      assert.equal(report.verdict, VERDICT_OF_WORD[verdictWord(fdpreserve.resultFile(bytes))], text);
+      verdicts.add(report.verdict);
+    }
+    assert.equal(verdicts.size, 2, 'the random problems never gave one of the verdicts');
+  });
+
+  it('writes names as JSON strings that keep every byte', () => {
+    // bytes: the name in the problem; raw: how the JSON writes it; parsed: what JSON.parse gives.
+    const cases = [
+      {label: 'a byte that is not UTF-8 is a lone surrogate', bytes: [0xff], raw: '"\\udcff"', parsed: '\udcff'},
+      {label: 'a truncated sequence is its bytes, each escaped', bytes: [0xe2, 0x82], raw: '"\\udce2\\udc82"',
+       parsed: '\udce2\udc82'},
+      {label: 'an overlong form is not UTF-8', bytes: [0xc0, 0xaf], raw: '"\\udcc0\\udcaf"', parsed: '\udcc0\udcaf'},
+      {label: 'an encoded surrogate is not UTF-8', bytes: [0xed, 0xa0, 0x80], raw: '"\\udced\\udca0\\udc80"',
+       parsed: '\udced\udca0\udc80'},
+      {label: 'well-formed UTF-8 stays as it is', bytes: [...Buffer.from('σ€😀')], raw: '"σ€😀"', parsed: 'σ€😀'},
+      {label: 'a quote and a backslash', bytes: [...Buffer.from('a"b\\c')], raw: '"a\\"b\\\\c"', parsed: 'a"b\\c'},
+      {label: 'a tab and a NUL', bytes: [...Buffer.from('t\tn\0')], raw: '"t\\tn\\u0000"', parsed: 't\tn\0'},
+    ];
+    for (const {label, bytes, raw, parsed} of cases) {
+      const name = Buffer.from(bytes);
+      // "Z" sorts after every name here but "σ€😀"; either way the scheme lists both.
+      const problem = Buffer.concat([name, Buffer.from(',Z\n\nZ->'), name, Buffer.from('\n')]);
+      const json = fdpreserve.explanationJson(problem);
+      assert.ok(json.includes(`"names": ["Z", ${raw}]`) || json.includes(`"names": [${raw}, "Z"]`),
+                `${label}: ${json}`);
+      const report = JSON.parse(json);
+      assert.ok(report.schemes[0].names.includes(parsed), `${label}: ${JSON.stringify(report.schemes[0].names)}`);
+      assert.deepEqual(report.dependencies[0].rhs, [parsed], label);
+    }
+  });
+
+  it('reports a problem without dependencies as preserved', () => {
+    const cases = [['an empty problem', ''], ['schemes only', 'A,B\nB,C\n'], ['no schemes', '\n']];
+    for (const [label, text] of cases) {
+      const report = JSON.parse(fdpreserve.explanationJson(Buffer.from(text)));
+      assert.equal(report.verdict, 'preserved', label);
+      assert.deepEqual(report.dependencies, [], label);
+    }
+  });
+});

@@ -1,0 +1,57 @@
+// The WebAssembly module's two functions over the library: the result file and the JSON report
+// of a problem given as bytes. web/module_api.js wraps them for JavaScript.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+
+#include "problem/check_dependency_preservation.h"
+#include "problem/problem.h"
+#include "problem/problem_reader.h"
+#include "report/explained_dependencies.h"
+#include "report/json_report.h"
+#include "util/byte_source.h"
+
+namespace {
+
+// The answer of the last call, kept until the next one so that JavaScript can copy it out. The
+// module answers one call at a time, as a worker does.
+std::string answer;
+
+const char* keepAnswer(std::ostringstream& out) {
+    answer = std::move(out).str();
+    return answer.data();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The result file of the problem in bytes[0, length), exactly as fdpreserve writes it: the
+// transcript, NUL bytes and all, then the verdict word. Its length is fdpreserveAnswerSize().
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveResultFile(const char* bytes, std::size_t length) {
+    fdpreserve::MemoryByteSource source({bytes, length});
+    fdpreserve::ProblemReader reader(&source);
+    std::ostringstream result;
+    fdpreserve::checkDependencyPreservation(reader, result);
+    return keepAnswer(result);
+}
+
+// The JSON report of the problem in bytes[0, length), exactly as fdpreserve-explain --json writes
+// it, as UTF-8 text of fdpreserveAnswerSize() bytes.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationJson(const char* bytes, std::size_t length) {
+    fdpreserve::MemoryByteSource source({bytes, length});
+    fdpreserve::ProblemReader reader(&source);
+    const fdpreserve::Problem problem = fdpreserve::readProblem(reader, nullptr);
+    fdpreserve::ExplainedDependencies explained(problem);
+    std::ostringstream report;
+    fdpreserve::writeJsonReport(problem, explained, report);
+    return keepAnswer(report);
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t fdpreserveAnswerSize() {
+    return answer.size();
+}
+
+}  // extern "C"

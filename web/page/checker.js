@@ -1,0 +1,86 @@
+// The checks run in two workers, so the page never waits for the library: one writes the JSON
+// report (whose verdict the user wants first), the other the result file, which can take seconds
+// on a hard problem. A call into WebAssembly cannot be interrupted, so a worker that is still busy
+// when a newer problem comes, or when the user stops it, is ended and replaced by a fresh one.
+
+const CHECK_KINDS = ['explanation', 'result-file'];
+
+// `workerSource` is the text of the worker (the module and web/worker.js). `onAnswer({kind, json |
+// bytes | error})` gets each answer for the latest problem only; `onStatus({busy, elapsedMs})` is
+// told which kinds are still running, at least every tenth of a second while one is.
+function createChecker(workerSource, onAnswer, onStatus) {
+  // A blob made from the page's own text: workers load from it over http and from file:// alike.
+  const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
+  const lanes = CHECK_KINDS.map((kind) => ({kind, worker: null, job: 0, busy: false}));
+  let latestJob = 0;
+  let startedAt = 0;
+  let ticker = 0;
+
+  function spawn(lane) {
+    lane.worker = new Worker(workerUrl);
+    lane.worker.onmessage = (event) => finish(lane, event.data);
+    lane.worker.onerror = (event) => {
+      event.preventDefault();
+      finish(lane, {job: lane.job, kind: lane.kind, error: event.message || 'the worker failed'});
+    };
+  }
+
+  function replace(lane) {
+    lane.worker.terminate();
+    lane.busy = false;
+    spawn(lane);
+  }
+
+  function finish(lane, answer) {
+    if (answer.job !== lane.job || !lane.busy) {
+      return;  // an answer to a problem that has been replaced since
+    }
+    lane.busy = false;
+    if (answer.error !== undefined) {
+      replace(lane);  // the module may be left in any state after a failed call
+    }
+    onAnswer(answer);
+    report();
+  }
+
+  function busyKinds() {
+    return lanes.filter((lane) => lane.busy).map((lane) => lane.kind);
+  }
+
+  function report() {
+    const busy = busyKinds();
+    if (busy.length === 0) {
+      clearInterval(ticker);
+      ticker = 0;
+    }
+    onStatus({busy, elapsedMs: performance.now() - startedAt});
+  }
+
+  lanes.forEach(spawn);
+
+  return {
+    // Checks `bytes` (a Uint8Array), dropping whatever is still running for an older problem.
+    check(bytes) {
+      latestJob += 1;
+      startedAt = performance.now();
+      for (const lane of lanes) {
+        if (lane.busy) {
+          replace(lane);
+        }
+        lane.job = latestJob;
+        lane.busy = true;
+        lane.worker.postMessage({job: latestJob, kind: lane.kind, bytes});
+      }
+      if (ticker === 0) {
+        ticker = setInterval(report, 100);
+      }
+      report();
+    },
+
+    // Ends the running checks.
+    stop() {
+      lanes.filter((lane) => lane.busy).forEach(replace);
+      report();
+    },
+  };
+}

@@ -1,0 +1,206 @@
+// The verdict and the explanation of every dependency, drawn from the JSON report alone. Long
+// problems are shown a page of dependencies at a time, and a dependency's explanation is built
+// only when it is opened, so thousands of them cost no more than one page.
+
+const DEPENDENCIES_PER_PAGE = 50;
+// Up to this many names the counterexample is a table with a column per name; beyond, in words.
+const COUNTEREXAMPLE_TABLE_NAMES = 40;
+
+function plural(count, one, many) {
+  return count + ' ' + (count === 1 ? one : many);
+}
+
+function schemeNode(scheme) {
+  return el('span', {}, el('span', {class: 'line-number'}, 'line ' + scheme.line), ' ',
+            nameSetNode(scheme.names));
+}
+
+// Every name the schemes reach for `dependency`: what the report says for a lost one, the left
+// side and what the steps add for a preserved one.
+function reachedNames(dependency) {
+  if (!dependency.preserved) {
+    return dependency.reached;
+  }
+  return namesInOrder([dependency.lhs, ...dependency.steps.map((step) => step.adds)]);
+}
+
+// Two rows that agree exactly on the reached names.
+function counterexample(dependency, allNames) {
+  const reached = new Set(dependency.reached);
+  const missing = new Set(dependency.missing);
+  if (allNames.length > COUNTEREXAMPLE_TABLE_NAMES) {
+    return el('p', {}, 'Row t₁ holds a in every column; row t₂ holds a in the columns of ',
+              nameSetNode(dependency.reached), ' and b in the other ',
+              plural(allNames.length - reached.size, 'name', 'names'), '.');
+  }
+  const cellClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
+  const row = (label, valueOf) => el('tr', {}, el('th', {scope: 'row'}, label),
+                                     allNames.map((name) => el('td', {class: cellClass(name)}, valueOf(name))));
+  return el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Counterexample'},
+            el('table', {class: 'counterexample'},
+               el('thead', {}, el('tr', {}, el('th', {scope: 'col'}, 'row'),
+                                  allNames.map((name) => el('th', {scope: 'col', class: cellClass(name)},
+                                                            nameNode(name))))),
+               el('tbody', {}, row('t₁', () => 'a'), row('t₂', (name) => (reached.has(name) ? 'a' : 'b')))));
+}
+
+function lostExplanation(dependency, allNames) {
+  return [
+    el('p', {}, 'From ', nameSetNode(dependency.lhs), ' the schemes reach ',
+       nameSetNode(dependency.reached), '. Missing: ', nameSetNode(dependency.missing), '.'),
+    el('p', {class: 'repair'}, 'Repair: adding the scheme ', nameSetNode(dependency.repair),
+       ' to the decomposition would preserve it.'),
+    el('h3', {}, 'Counterexample'),
+    el('p', {}, 'Two rows that agree on the reached names and differ on every other name satisfy every ',
+       'dependency that holds inside the schemes, yet break ', dependencyNode(dependency),
+       ': they agree on its left side and differ on ', nameSetNode(dependency.missing), '.'),
+    counterexample(dependency, allNames),
+  ];
+}
+
+function derivation(dependency, schemes) {
+  if (dependency.steps.length === 0) {
+    return [el('p', {}, 'Its right side lies in its left side: it holds in every relation, ',
+               'whatever the schemes.')];
+  }
+  return [
+    el('table', {class: 'derivation'},
+       el('caption', {}, 'The reached set grows from ', nameSetNode(dependency.lhs),
+          ' through the schemes, each adding the names it holds in the closure of what the reached set ',
+          'holds inside it.'),
+       el('thead', {}, el('tr', {}, ['Step', 'Scheme', 'Reached inside it', 'Adds'].map(
+         (heading) => el('th', {scope: 'col'}, heading)))),
+       el('tbody', {}, dependency.steps.map((step, i) => el(
+         'tr', {}, el('td', {}, i + 1), el('td', {}, schemeNode(schemes[step.scheme])),
+         el('td', {}, nameSetNode(step.from)), el('td', {}, nameSetNode(step.adds)))))),
+    el('p', {}, 'Reached ', nameSetNode(reachedNames(dependency)), ', which holds the right side ',
+       nameSetNode(dependency.rhs), '.'),
+  ];
+}
+
+// `elements`: verdict, list, lostOnly, pager, previous, next, position. `onFocus(dependency)` is
+// told which dependency the user looks at (null when there is none).
+function createExplanationView(elements, onFocus) {
+  let report = null;
+  let allNames = [];
+  let lost = [];
+  let page = 0;
+  let focusedLine = null;
+
+  function visible() {
+    return elements.lostOnly.checked ? lost : report.dependencies;
+  }
+
+  function setFocus(dependency) {
+    if (dependency.line === focusedLine) {
+      return;  // focusin and click both come with one click
+    }
+    focusedLine = dependency.line;
+    for (const item of elements.list.children) {
+      item.classList.toggle('in-focus', Number(item.dataset.line) === focusedLine);
+    }
+    onFocus(dependency);
+  }
+
+  function dependencyItem(dependency) {
+    const state = dependency.preserved ? 'preserved' : 'lost';
+    const body = el('div', {class: 'body'});
+    const details = el('details', {},
+                       el('summary', {}, el('span', {class: 'line-number'}, 'line ' + dependency.line),
+                          ' ', dependencyNode(dependency), el('span', {class: 'badge'}, state)),
+                       body);
+    const build = () => {
+      if (details.open && body.childElementCount === 0) {
+        body.append(...(dependency.preserved ? derivation(dependency, report.schemes)
+          : lostExplanation(dependency, allNames)));
+      }
+    };
+    details.addEventListener('toggle', build);
+    details.open = !dependency.preserved;
+    build();
+    return el('li', {class: 'dependency ' + state, 'data-line': dependency.line,
+                     onfocusin: () => setFocus(dependency), onclick: () => setFocus(dependency)},
+              details);
+  }
+
+  function renderList() {
+    const shown = visible();
+    const pageCount = Math.max(1, Math.ceil(shown.length / DEPENDENCIES_PER_PAGE));
+    page = Math.min(page, pageCount - 1);
+    const first = page * DEPENDENCIES_PER_PAGE;
+    const onPage = shown.slice(first, first + DEPENDENCIES_PER_PAGE);
+    elements.list.replaceChildren(...onPage.map(dependencyItem));
+    if (shown.length === 0) {
+      elements.list.append(el('li', {class: 'note'}, report.dependencies.length === 0
+        ? 'The problem has no dependencies.' : 'No dependency is lost.'));
+    }
+    elements.pager.hidden = shown.length <= DEPENDENCIES_PER_PAGE;
+    elements.position.textContent = `${first + 1}–${first + onPage.length} of ${shown.length}`;
+    elements.previous.disabled = page === 0;
+    elements.next.disabled = page >= pageCount - 1;
+    for (const item of elements.list.children) {
+      item.classList.toggle('in-focus', Number(item.dataset.line) === focusedLine);
+    }
+  }
+
+  function renderVerdict() {
+    const total = report.dependencies.length;
+    const preserved = report.verdict === 'preserved';
+    let detail;
+    if (!preserved) {
+      detail = `Lost: ${lost.length} of ${plural(total, 'dependency', 'dependencies')}.`;
+    } else if (total === 0) {
+      detail = 'There are no dependencies to preserve.';
+    } else {
+      detail = `All ${plural(total, 'dependency follows', 'dependencies follow')} from what holds ` +
+        `inside the ${plural(report.schemes.length, 'scheme', 'schemes')}.`;
+    }
+    elements.verdict.className = 'verdict ' + (preserved ? 'preserved' : 'lost');
+    elements.verdict.replaceChildren(
+      el('span', {class: 'verdict-word'}, preserved ? '✓ Dependencies preserved' : '✗ Dependencies not preserved'),
+      el('span', {class: 'verdict-detail'}, detail));
+  }
+
+  elements.lostOnly.addEventListener('change', () => {
+    page = 0;
+    if (report) {
+      renderList();
+    }
+  });
+  elements.previous.addEventListener('click', () => {
+    page -= 1;
+    renderList();
+  });
+  elements.next.addEventListener('click', () => {
+    page += 1;
+    renderList();
+  });
+
+  return {
+    show(newReport) {
+      report = newReport;
+      allNames = namesInOrder([...report.schemes.map((scheme) => scheme.names),
+                               ...report.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
+      lost = report.dependencies.filter((dependency) => !dependency.preserved);
+      renderVerdict();
+      // Stay on the dependency the user looked at if it is still there; else the first lost one.
+      const kept = report.dependencies.find((dependency) => dependency.line === focusedLine);
+      const focus = kept || lost[0] || report.dependencies[0] || null;
+      focusedLine = focus ? focus.line : null;
+      const index = visible().indexOf(focus);
+      page = index >= 0 ? Math.floor(index / DEPENDENCIES_PER_PAGE) : 0;
+      renderList();
+      onFocus(focus);
+    },
+
+    // Says in the verdict's place why there is none (checking, stopped, failed).
+    showMessage(message, state) {
+      elements.verdict.className = 'verdict ' + state;
+      elements.verdict.replaceChildren(message);
+    },
+
+    names() {
+      return allNames;
+    },
+  };
+}
