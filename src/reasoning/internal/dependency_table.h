@@ -69,22 +69,33 @@ inline GeneralDependencyTable dependencyTable(const DependencyList& dependencies
 
 // The plain iterative closure (growToClosure in plain_algorithms.h) over the general table: the
 // same passes, the same tests in the same order, with the first-id test over the dense array and
-// the set's bit words held at hand (they stay in place while the set grows).
+// the set's bit words held at hand (they stay in place while the set grows); a record is reached
+// only through a held first id.
 inline void growToClosure(AttributeSet& result, const GeneralDependencyTable& table) {
-    const std::size_t count = table.firstIds.size();
+    std::size_t rememberedSize = 0;
+    if (table.anyEmptyLhs) {
+        // An empty lhs holds in every set, whatever its first id: every record is tested whole.
+        while (result.size() != rememberedSize) {
+            rememberedSize = result.size();
+            for (const GeneralDependency& dependency : table.records) {
+                if (containsAll(result, dependency.lhs)) {
+                    insertAll(result, dependency.rhs);
+                }
+            }
+        }
+        return;
+    }
     const AttributeId* const firstIds = table.firstIds.data();
+    const AttributeId* const end = firstIds + table.firstIds.size();
     const GeneralDependency* const records = table.records.data();
     const std::uint64_t* const bits = result.bitWords();
-    // An empty lhs holds in every set, so with one in the table every record is tested whole.
-    const bool testEveryRecord = table.anyEmptyLhs;
-    std::size_t rememberedSize = 0;
     while (result.size() != rememberedSize) {
         rememberedSize = result.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const AttributeId first = firstIds[i];
-            if (((bits[first >> 6] >> (first & 63)) & 1U) != 0 || testEveryRecord) [[unlikely]] {
-                if (containsAll(result, records[i].lhs)) {
-                    insertAll(result, records[i].rhs);
+        for (const AttributeId* first = firstIds; first != end; ++first) {
+            if (((bits[*first >> 6] >> (*first & 63)) & 1U) != 0) [[unlikely]] {
+                const GeneralDependency& dependency = records[first - firstIds];
+                if (containsAll(result, dependency.lhs)) {
+                    insertAll(result, dependency.rhs);
                 }
             }
         }
