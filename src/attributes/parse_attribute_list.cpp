@@ -5,6 +5,29 @@
 #include <optional>
 
 namespace fdpreserve {
+namespace {
+
+// Calls take(piece) for every piece of `text` cut at every comma, first to last: k commas give
+// k + 1 pieces, each possibly empty.
+template <class Take>
+void forEachPiece(std::string_view text, Take take) {
+    const char* piece = text.data();
+    const char* const end = piece + text.size();
+    for (;;) {
+        // Names are short, and a plain loop beats a library call for a handful of bytes.
+        const char* pieceEnd = piece;
+        while (pieceEnd != end && *pieceEnd != ',') {
+            ++pieceEnd;
+        }
+        take(std::string_view(piece, static_cast<std::size_t>(pieceEnd - piece)));
+        if (pieceEnd == end) {
+            return;
+        }
+        piece = pieceEnd + 1;
+    }
+}
+
+}  // namespace
 
 void parseAttributeList(std::string_view text, AttributeNames& names, AttributeSetList& sets) {
     sets.beginSet();
@@ -20,49 +43,27 @@ void parseAttributeList(std::string_view text, AttributeNames& names, AttributeS
         }
         count = 0;
     };
-    const char* piece = text.data();
-    const char* const end = piece + text.size();
-    for (;;) {
-        // Names are short, and a plain loop beats a library call for a handful of bytes.
-        const char* pieceEnd = piece;
-        while (pieceEnd != end && *pieceEnd != ',') {
-            ++pieceEnd;
-        }
-        pieces[count++] = {piece, static_cast<std::size_t>(pieceEnd - piece)};
+    forEachPiece(text, [&](std::string_view piece) {
+        pieces[count++] = piece;
         if (count == kBatch) {
             flush();
         }
-        if (pieceEnd == end) {
-            flush();
-            return;
-        }
-        piece = pieceEnd + 1;
-    }
+    });
+    flush();
 }
 
 void parseKnownAttributes(std::string_view text, const AttributeNames& names,
                           AttributeSetList& sets) {
     bool begun = false;
-    const char* piece = text.data();
-    const char* const end = piece + text.size();
-    for (;;) {
-        const char* pieceEnd = piece;
-        while (pieceEnd != end && *pieceEnd != ',') {
-            ++pieceEnd;
-        }
-        if (const std::optional<AttributeId> id =
-                names.find({piece, static_cast<std::size_t>(pieceEnd - piece)})) {
+    forEachPiece(text, [&](std::string_view piece) {
+        if (const std::optional<AttributeId> id = names.find(piece)) {
             if (!begun) {
                 sets.beginSet();
                 begun = true;
             }
             sets.insertAttribute(*id);
         }
-        if (pieceEnd == end) {
-            return;
-        }
-        piece = pieceEnd + 1;
-    }
+    });
 }
 
 }  // namespace fdpreserve
