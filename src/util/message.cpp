@@ -14,10 +14,22 @@ void appendEscaped(std::string& shown, unsigned char byte) {
     shown += escaped;
 }
 
+// Characters that show nothing yet change what a line looks like: the soft hyphen, the zero-width
+// characters and marks, the bidirectional embeddings, overrides and isolates, which can make a
+// line read backwards, the line and paragraph separators, which some viewers break lines at, the
+// byte-order mark, the interlinear annotation controls and the tag characters.
+bool isInvisibleFormat(char32_t value) {
+    return value == 0xad || value == 0x61c || value == 0x180e ||
+           (value >= 0x200b && value <= 0x200f) || (value >= 0x2028 && value <= 0x202e) ||
+           (value >= 0x2060 && value <= 0x2064) || (value >= 0x2066 && value <= 0x206f) ||
+           value == 0xfeff || (value >= 0xfff9 && value <= 0xfffb) || value == 0xe0001 ||
+           (value >= 0xe0020 && value <= 0xe007f);
+}
+
 // The length of the UTF-8 sequence of a printable character that starts `text`, or 0 when its
 // first byte starts none: a stray continuation byte, a sequence cut short, an overlong form, a
-// surrogate, a value above U+10FFFF, or a C1 control (U+0080 to U+009F), which a terminal obeys
-// as it would the raw byte 0x80 to 0x9f.
+// surrogate, a value above U+10FFFF, a C1 control (U+0080 to U+009F), which a terminal obeys as
+// it would the raw byte 0x80 to 0x9f, or an invisible format character.
 std::size_t printableSequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 0;
@@ -49,7 +61,8 @@ std::size_t printableSequenceLength(std::string_view text) {
         value = (value << 6) | (next & 0x3fU);
     }
     const bool surrogate = value >= 0xd800 && value <= 0xdfff;
-    return value < smallest || surrogate || value > 0x10ffff ? 0 : length;
+    return value < smallest || surrogate || value > 0x10ffff || isInvisibleFormat(value) ? 0
+                                                                                         : length;
 }
 
 }  // namespace

@@ -44,6 +44,23 @@ TEST(Printable, ShowsPrintableCharactersAndEscapesEveryOtherByte) {
         {"encoded low surrogate", "\xed\xbf\xbf", "\\xed\\xbf\\xbf"},
         {"above U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         {"lone continuation byte", "a\xa9z", "a\\xa9z"},
+        {"byte-order mark at the start of a name",
+         "\xef\xbb\xbf"
+         "A",
+         "\\xef\\xbb\\xbf"
+         "A"},
+        {"right-to-left override", "a\xe2\x80\xaetxt.exe", "a\\xe2\\x80\\xaetxt.exe"},
+        {"line separator", "B\xe2\x80\xa8", "B\\xe2\\x80\\xa8"},
+        {"zero-width space",
+         "A\xe2\x80\x8b"
+         "B",
+         "A\\xe2\\x80\\x8b"
+         "B"},
+        {"soft hyphen", "\xc2\xad", "\\xc2\\xad"},
+        {"first isolate (U+2066)", "\xe2\x81\xa6", "\\xe2\\x81\\xa6"},
+        {"tag character (U+E0041)", "\xf3\xa0\x81\x81", "\\xf3\\xa0\\x81\\x81"},
+        {"visible neighbours of the format characters stay", "\xe2\x80\x90\xe2\x80\xaf",
+         "\xe2\x80\x90\xe2\x80\xaf"},  // U+2010 hyphen, U+202F narrow no-break space
         {"two-byte sequence cut by the end", "a\xc3", "a\\xc3"},
         {"three-byte sequence cut by the end", "\xe2\x82", "\\xe2\\x82"},
         {"four-byte sequence cut by the end", "\xf0\x9f\x98", "\\xf0\\x9f\\x98"},
