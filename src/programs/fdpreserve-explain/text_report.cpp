@@ -23,6 +23,19 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// A name as the report shows it: by printable(), but the empty name, which would vanish between
+// commas, braces or an arrow, as "". The name made of two quotes, which would then read as the
+// empty one, is escaped as \x22\x22.
+std::string shownName(std::string_view name) {
+    if (name.empty()) {
+        return "\"\"";
+    }
+    if (name == "\"\"") {
+        return "\\x22\\x22";
+    }
+    return printable(name);
+}
+
 // Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
 std::size_t displayWidth(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
@@ -54,14 +67,14 @@ class TextWriter {
     }
 
   private:
-    // Names joined by commas, as a line of the problem file lists them.
+    // Names joined by commas, in name order, each once.
     std::string list(AttributeSetView ids) const {
         std::string text;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (i != 0) {
                 text += ',';
             }
-            text += printable(problem_.names.name(ids[i]));
+            text += shownName(problem_.names.name(ids[i]));
         }
         return text;
     }
@@ -119,9 +132,8 @@ class TextWriter {
         }
         std::vector<std::string> headers;
         for (std::size_t id = 0; id < universe; ++id) {
-            headers.push_back(printable(problem_.names.name(static_cast<AttributeId>(id))));
-            const std::size_t width = displayWidth(headers.back());
-            if (width == 0 || width > kWidestColumn) {
+            headers.push_back(shownName(problem_.names.name(static_cast<AttributeId>(id))));
+            if (displayWidth(headers.back()) > kWidestColumn) {
                 return false;
             }
         }

@@ -89,17 +89,53 @@ TEST(WriteTextReport, WholeReports) {
          "  adding the scheme A,J would preserve it\n"
          "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
          "  every dependency that holds inside the schemes, yet break A->J\n"},
-        {"control bytes escaped, the empty name shown as in the file, no table with an empty "
-         "column",
+        {"control bytes escaped, the empty name shown as \"\", also as a column",
          "A\tB,\0\n\n,A\tB->\rC\n"s,
          "1 scheme, 4 names, 1 dependency, 1 lost: not preserved\n"
          "\n"
-         "line 3: ,A\\x09B->\\x0dC is lost\n"
-         "  from {,A\\x09B} the schemes reach only {,A\\x09B}; missing: {\\x0dC}\n"
-         "  adding the scheme ,\\x0dC,A\\x09B would preserve it\n"
-         "  counterexample: two rows that agree on {,A\\x09B} and differ on every other name "
+         "line 3: \"\",A\\x09B->\\x0dC is lost\n"
+         "  from {\"\",A\\x09B} the schemes reach only {\"\",A\\x09B}; missing: {\\x0dC}\n"
+         "  adding the scheme \"\",\\x0dC,A\\x09B would preserve it\n"
+         "  counterexample: two rows that agree on {\"\",A\\x09B} and differ on every other name "
          "satisfy\n"
-         "  every dependency that holds inside the schemes, yet break ,A\\x09B->\\x0dC\n"},
+         "  every dependency that holds inside the schemes, yet break \"\",A\\x09B->\\x0dC:\n"
+         "    \"\"  \\x00  \\x0dC  A\\x09B\n"
+         "    0   0     0      0\n"
+         "    0   1     1      0\n"},
+        {"the empty name missing, in the repair and in the rhs", "B,A\n\nA->,\n",
+         "1 scheme, 3 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->\"\" is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {\"\"}\n"
+         "  adding the scheme \"\",A would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->\"\":\n"
+         "    \"\"  A  B\n"
+         "    0   0  0\n"
+         "    1   0  1\n"},
+        {"the empty name in a derivation step", "B,\nA,B\n\n->A\n->B\nB->A\n",
+         "2 schemes, 3 names, 3 dependencies, 0 lost: preserved\n"
+         "\n"
+         "line 4: \"\"->A is preserved in 2 steps\n"
+         "  the scheme \"\",B (line 1): from {\"\"} adds {B}\n"
+         "  the scheme A,B (line 2): from {B} adds {A}\n"
+         "\n"
+         "line 5: \"\"->B is preserved: the scheme \"\",B (line 1) holds it\n"
+         "\n"
+         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"},
+        {"a name of two quotes escaped, so that it never reads as the empty name",
+         "\"\",\n\n\"\"->A\n",
+         "1 scheme, 3 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: \\x22\\x22->A is lost\n"
+         "  from {\\x22\\x22} the schemes reach only {\\x22\\x22}; missing: {A}\n"
+         "  adding the scheme \\x22\\x22,A would preserve it\n"
+         "  counterexample: two rows that agree on {\\x22\\x22} and differ on every other name "
+         "satisfy\n"
+         "  every dependency that holds inside the schemes, yet break \\x22\\x22->A:\n"
+         "    \"\"  \\x22\\x22  A\n"
+         "    0   0         0\n"
+         "    1   0         1\n"},
         {"empty problem: the summary alone", "",
          "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"},
     };
