@@ -244,6 +244,33 @@ class TextReport(ExplainTestCase):
                 self.assertEqual(controls, [], report.stdout)
                 self.assertNotIn(b"\x7f", report.stdout)
 
+    def test_every_counterexample_is_finished_by_a_table_or_a_sentence(self):
+        lead_in = b"  every dependency that holds inside the schemes, yet break "
+        tables = sentences = 0
+        for label, text in every_problem():
+            with self.subTest(label):
+                lines = self.explain(self.write("problem.txt", text)).stdout.split(b"\n")
+                names = int(re.search(rb", (\d+) names?, ", lines[0]).group(1))
+                for at in (i for i, line in enumerate(lines) if line.startswith(lead_in)):
+                    self.assertTrue(lines[at].endswith(b":"), lines[at])
+                    following = lines[at + 1:at + 4]
+                    if following[0].startswith(b"    one row is 0 for every name, the other 0 "):
+                        self.assertRegex(following[0], rb" and 1 for the \d+ other names?\.$")
+                        sentences += 1
+                        continue
+                    # A header (whose names may hold spaces), a row of a 0 for every name and a
+                    # row of 0s and 1s in the same columns.
+                    _, first, second = following
+                    zeros = [i for i, byte in enumerate(first) if byte != ord(" ")]
+                    self.assertEqual(len(zeros), names, following)
+                    self.assertEqual(set(first[i] for i in zeros), {ord("0")}, following)
+                    self.assertEqual([i for i, byte in enumerate(second) if byte != ord(" ")],
+                                     zeros, following)
+                    self.assertIn(b"1", second, following)
+                    tables += 1
+        self.assertGreater(tables, 0)
+        self.assertGreater(sentences, 0)
+
     def test_each_dependency_has_a_block_headed_by_its_line(self):
         report = self.explain(str(EXAMPLES / "abc-split-on-a.txt"))
         self.assertEqual(report.returncode, 1)

@@ -117,14 +117,19 @@ class TextWriter {
              << set(explanation.reached)
              << " and differ on every other name satisfy\n  every dependency that holds inside "
                 "the schemes, yet break "
-             << shown(dependency);
+             << shown(dependency) << ":\n";
         if (!counterexampleTable(explanation.reached)) {
-            out_ << "\n";
+            out_ << "    one row is 0 for every name, the other 0 for " << set(explanation.reached)
+                 << " and 1 for the "
+                 << counted(problem_.universe() - explanation.reached.size(), "other name",
+                            "other names")
+                 << ".\n";
         }
     }
 
     // Draws the two rows over every name of the problem, when they fit a line: 0 and 0 where they
-    // agree, 0 and 1 where they differ. False when there are too many names or too wide ones.
+    // agree, 0 and 1 where they differ. False, having written nothing, when there are too many
+    // names or too wide ones.
     bool counterexampleTable(const std::vector<AttributeId>& reached) {
         const std::size_t universe = problem_.universe();
         if (universe > kTableNames) {
@@ -149,7 +154,7 @@ class TextWriter {
                 }
             }
         }
-        out_ << ":\n" << rows[0] << "\n" << rows[1] << "\n" << rows[2] << "\n";
+        out_ << rows[0] << "\n" << rows[1] << "\n" << rows[2] << "\n";
         return true;
     }
 

@@ -88,7 +88,29 @@ TEST(WriteTextReport, WholeReports) {
          "  from {A} the schemes reach only {A}; missing: {J}\n"
          "  adding the scheme A,J would preserve it\n"
          "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
-         "  every dependency that holds inside the schemes, yet break A->J\n"},
+         "  every dependency that holds inside the schemes, yet break A->J:\n"
+         "    one row is 0 for every name, the other 0 for {A} and 1 for the 9 other names.\n"},
+        {"a name of 16 columns still fits the table", "A\n\nA->ABCDEFGHIJKLMNOP\n",
+         "1 scheme, 2 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->ABCDEFGHIJKLMNOP is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {ABCDEFGHIJKLMNOP}\n"
+         "  adding the scheme A,ABCDEFGHIJKLMNOP would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->ABCDEFGHIJKLMNOP:\n"
+         "    A  ABCDEFGHIJKLMNOP\n"
+         "    0  0\n"
+         "    0  1\n"},
+        {"a name of 17 columns: the counterexample in words, however few the names",
+         "A\n\nA->ABCDEFGHIJKLMNOPQ\n",
+         "1 scheme, 2 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->ABCDEFGHIJKLMNOPQ is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {ABCDEFGHIJKLMNOPQ}\n"
+         "  adding the scheme A,ABCDEFGHIJKLMNOPQ would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->ABCDEFGHIJKLMNOPQ:\n"
+         "    one row is 0 for every name, the other 0 for {A} and 1 for the 1 other name.\n"},
         {"control bytes escaped, the empty name shown as \"\", also as a column",
          "A\tB,\0\n\n,A\tB->\rC\n"s,
          "1 scheme, 4 names, 1 dependency, 1 lost: not preserved\n"
