@@ -64,6 +64,10 @@ TEST(WriteTextReport, WholeReports) {
          "  the scheme A,B (line 1): from {A} adds {B}\n"
          "\n"
          "line 4: A->B is preserved: the scheme A,B (line 1) holds it\n"},
+        {"names in name order, each once, not as the lines write them", "C,B,A,C\n\nB,A,A->C\n",
+         "1 scheme, 3 names, 1 dependency, 0 lost: preserved\n"
+         "\n"
+         "line 3: A,B->C is preserved: the scheme A,B,C (line 1) holds it\n"},
         {"rhs inside lhs, and no schemes: the dependencies start on line 2", "\nA,B->A\n",
          "0 schemes, 2 names, 1 dependency, 0 lost: preserved\n"
          "\n"
