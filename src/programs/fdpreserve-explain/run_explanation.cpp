@@ -169,7 +169,7 @@ int runExplanation(int argc, char** argv) {
     }
 
     // Running out of memory is trouble like any other: one line saying what the run was doing,
-    // written once the unwinding has given back what the run held, and status 2. Part of the
+    // written once the unwinding has given back what the run held, and status 2. The start of the
     // report may be out already when the writing runs out.
     std::string_view doing = "reading the problem file";
     try {
