@@ -15,6 +15,7 @@ import os
 import pathlib
 import random
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -243,6 +244,33 @@ class TextReport(ExplainTestCase):
                 self.assertEqual(controls, [], report.stdout)
                 self.assertNotIn(b"\x7f", report.stdout)
 
+    def test_every_counterexample_is_finished_by_a_table_or_a_sentence(self):
+        lead_in = b"  every dependency that holds inside the schemes, yet break "
+        tables = sentences = 0
+        for label, text in every_problem():
+            with self.subTest(label):
+                lines = self.explain(self.write("problem.txt", text)).stdout.split(b"\n")
+                names = int(re.search(rb", (\d+) names?, ", lines[0]).group(1))
+                for at in (i for i, line in enumerate(lines) if line.startswith(lead_in)):
+                    self.assertTrue(lines[at].endswith(b":"), lines[at])
+                    following = lines[at + 1:at + 4]
+                    if following[0].startswith(b"    one row is 0 for every name, the other 0 "):
+                        self.assertRegex(following[0], rb" and 1 for the \d+ other names?\.$")
+                        sentences += 1
+                        continue
+                    # A header (whose names may hold spaces), a row of a 0 for every name and a
+                    # row of 0s and 1s in the same columns.
+                    _, first, second = following
+                    zeros = [i for i, byte in enumerate(first) if byte != ord(" ")]
+                    self.assertEqual(len(zeros), names, following)
+                    self.assertEqual(set(first[i] for i in zeros), {ord("0")}, following)
+                    self.assertEqual([i for i, byte in enumerate(second) if byte != ord(" ")],
+                                     zeros, following)
+                    self.assertIn(b"1", second, following)
+                    tables += 1
+        self.assertGreater(tables, 0)
+        self.assertGreater(sentences, 0)
+
     def test_each_dependency_has_a_block_headed_by_its_line(self):
         report = self.explain(str(EXAMPLES / "abc-split-on-a.txt"))
         self.assertEqual(report.returncode, 1)
@@ -343,6 +371,90 @@ class Trouble(ExplainTestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertRegex(result.stderr, MESSAGE)
                 self.assertIn(b"cannot write standard output", result.stderr)
+
+
+class OutOfMemory(ExplainTestCase):
+    """Running out of memory is trouble: one line saying what the run was doing, status 2."""
+
+    # Address-space limits rising by a quarter each step, from 8 MiB to about 1.1 GiB.
+    LIMITS = [int(8 * 2**20 * 1.25**step) for step in range(23)]
+    PHASES = [b"reading the problem file", b"explaining", b"writing the report"]
+
+    @classmethod
+    def setUpClass(cls):
+        # The smallest limit the binary starts under. A sanitizer build reserves terabytes of
+        # address space up front and starts under none.
+        cls.start_limit = next((limit for limit in cls.LIMITS
+                                if cls.run_limited(limit, "--version").returncode == 0), None)
+
+    def setUp(self):
+        super().setUp()
+        if self.start_limit is None:
+            self.skipTest("this build does not start under a limit of its address space "
+                          "(the sanitizers reserve more than any limit)")
+
+    @staticmethod
+    def run_limited(limit, *args):
+        def limit_address_space():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        return subprocess.run([EXPLAIN, *args], preexec_fn=limit_address_space,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+
+    def message(self, phase):
+        return b"fdpreserve-explain: out of memory while " + phase + b"\n"
+
+    def first_run_out_of_memory_while(self, phase, *args):
+        """The run under the smallest limit that lets every phase before `phase` through. Runs
+        under smaller limits must run out of memory in an earlier phase, and say so."""
+        wanted = self.PHASES.index(phase)
+        for limit in self.LIMITS:
+            if limit < self.start_limit:
+                continue
+            run = self.run_limited(limit, *args)
+            self.assertNotIn(run.returncode, (0, 1),
+                             "no limit stopped the run while %s; this problem no longer needs more "
+                             "memory for it than for what comes before" % phase.decode())
+            self.assertEqual(run.returncode, 2, run.stderr)
+            self.assertIn(run.stderr, [self.message(p) for p in self.PHASES[:wanted + 1]])
+            if run.stderr == self.message(phase):
+                return run
+        self.fail("even the largest limit stopped the run before it was %s" % phase.decode())
+
+    def test_out_of_memory_while_reading(self):
+        # A line of NUL bytes without end (a hole in a sparse file, which costs no disk): the
+        # reader's buffer grows until memory runs out.
+        problem = self.write("problem.txt", b"A,B\n")
+        os.truncate(problem, 1 << 30)
+        for options in [(), ("--json",)]:
+            with self.subTest(options=options):
+                run = self.run_limited(self.start_limit + (32 << 20), *options, problem)
+                self.assertEqual((run.returncode, run.stdout, run.stderr),
+                                 (2, b"", self.message(b"reading the problem file")))
+
+    def test_out_of_memory_while_explaining(self):
+        # 10,000 lost dependencies that each reach 2,000 names: read in well under a megabyte,
+        # their explanations are kept up to the budget of 64 MiB before the report starts.
+        names = ["A%d" % i for i in range(2000)]
+        chain = "".join("%s->%s\n" % pair for pair in zip(names, names[1:]))
+        text = (",".join(names) + "\n\n" + chain + "A0->Z\n" * 10000).encode()
+        problem = self.write("problem.txt", text)
+        for options in [(), ("--json",)]:
+            with self.subTest(options=options):
+                run = self.first_run_out_of_memory_while(b"explaining", *options, problem)
+                self.assertEqual(run.stdout, b"")
+
+    def test_out_of_memory_while_writing_the_report(self):
+        # One lost dependency whose left side holds 5,000 names of 1,000 bytes: read once and
+        # explained as ids, but written as text several times over. What went out before memory
+        # ran out is the start of the report, never anything else.
+        names = [b"N%05d" % i + b"x" * 995 for i in range(5000)]
+        problem = self.write("problem.txt", b"\n" + b",".join(names) + b"->Z\n")
+        for options in [(), ("--json",)]:
+            with self.subTest(options=options):
+                whole = self.explain(*options, problem)
+                self.assertEqual((whole.returncode, whole.stderr), (1, b""))
+                run = self.first_run_out_of_memory_while(b"writing the report", *options, problem)
+                self.assertTrue(whole.stdout.startswith(run.stdout), run.stdout[:200])
 
 
 def main():

@@ -15,7 +15,8 @@ README shows.
         and "(no bytes)" an empty file.
 
     check_examples.py man BINARY MANPAGE
-        The manual page's title line names the version that BINARY --version prints.
+        The manual page's title line names the version that BINARY --version prints, and groff,
+        when it is installed, formats the page without a warning (groff -ww).
 
     check_examples.py explain BINARY README EXAMPLES_DIR
         Every fenced block of README that directly follows a line naming the command
@@ -29,6 +30,7 @@ row; the exit status is 1 when anything failed.
 
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -114,13 +116,25 @@ def tool_version(binary: str) -> str:
 
 
 def check_man_page(binary: str, man_page: pathlib.Path) -> list[str]:
+    failures = []
     version = tool_version(binary)
     title = next((line for line in man_page.read_text(encoding="utf-8").split("\n")
                   if line.startswith(".TH ")), "")
     if f'"fdpreserve {version}"' not in title:
-        return [f"{man_page.name}: title line {title!r} does not name fdpreserve {version}"]
-    print(f"ok   {man_page.name} names fdpreserve {version}")
-    return []
+        failures.append(f"{man_page.name}: title line {title!r} does not name fdpreserve {version}")
+    else:
+        print(f"ok   {man_page.name} names fdpreserve {version}")
+    if shutil.which("groff") is None:
+        print(f"skip {man_page.name} through groff: groff is not installed")
+        return failures
+    # groff exits with 0 after a warning; the warnings are what its standard error holds.
+    run = subprocess.run(["groff", "-ww", "-man", "-Tutf8", str(man_page)], capture_output=True)
+    if run.returncode != 0 or run.stderr:
+        failures.append(f"{man_page.name}: groff -ww says {run.stderr.decode(errors='replace')!r} "
+                        f"(exit status {run.returncode})")
+    else:
+        print(f"ok   {man_page.name} formats without a warning")
+    return failures
 
 
 def fenced_blocks(lines: list[str]) -> list[tuple[int, str, bytes]]:

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -47,7 +48,7 @@ std::string usageText() {
         "\n"
         "Exit status: 0 when every dependency is preserved, 1 when at least one is lost, 2 for\n"
         "trouble (wrong usage, a problem file that cannot be opened or read, standard output that\n"
-        "cannot be written).\n");
+        "cannot be written, memory that runs out).\n");
     return usage;
 }
 
@@ -167,20 +168,33 @@ int runExplanation(int argc, char** argv) {
         return kExitTrouble;
     }
 
-    const std::optional<Problem> problem = readProblemFile(*line->path);
-    if (!problem) {
+    // Running out of memory is trouble like any other: one line saying what the run was doing,
+    // written once the unwinding has given back what the run held, and status 2. The start of the
+    // report may be out already when the writing runs out.
+    std::string_view doing = "reading the problem file";
+    try {
+        const std::optional<Problem> problem = readProblemFile(*line->path);
+        if (!problem) {
+            return kExitTrouble;
+        }
+        doing = "explaining";
+        ExplainedDependencies explained(*problem);
+        // Explanations that did not fit the budget are made again as the report walks them, so
+        // from here on that is part of the writing.
+        doing = "writing the report";
+        if (line->json) {
+            writeJsonReport(*problem, explained, output.stream());
+        } else {
+            writeTextReport(*problem, explained, output.stream());
+        }
+        if (!output.finish()) {
+            return kExitTrouble;
+        }
+        return explained.allPreserved() ? kExitAllPreserved : kExitSomeLost;
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory(kProgram, doing);
         return kExitTrouble;
     }
-    ExplainedDependencies explained(*problem);
-    if (line->json) {
-        writeJsonReport(*problem, explained, output.stream());
-    } else {
-        writeTextReport(*problem, explained, output.stream());
-    }
-    if (!output.finish()) {
-        return kExitTrouble;
-    }
-    return explained.allPreserved() ? kExitAllPreserved : kExitSomeLost;
 }
 
 }  // namespace fdpreserve

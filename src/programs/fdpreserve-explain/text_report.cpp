@@ -23,6 +23,19 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// A name as the report shows it: by printable(), but the empty name, which would vanish between
+// commas, braces or an arrow, as "". The name made of two quotes, which would then read as the
+// empty one, is escaped as \x22\x22.
+std::string shownName(std::string_view name) {
+    if (name.empty()) {
+        return "\"\"";
+    }
+    if (name == "\"\"") {
+        return "\\x22\\x22";
+    }
+    return printable(name);
+}
+
 // Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
 std::size_t displayWidth(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
@@ -54,14 +67,14 @@ class TextWriter {
     }
 
   private:
-    // Names joined by commas, as a line of the problem file lists them.
+    // Names joined by commas, in name order, each once.
     std::string list(AttributeSetView ids) const {
         std::string text;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (i != 0) {
                 text += ',';
             }
-            text += printable(problem_.names.name(ids[i]));
+            text += shownName(problem_.names.name(ids[i]));
         }
         return text;
     }
@@ -104,14 +117,19 @@ class TextWriter {
              << set(explanation.reached)
              << " and differ on every other name satisfy\n  every dependency that holds inside "
                 "the schemes, yet break "
-             << shown(dependency);
+             << shown(dependency) << ":\n";
         if (!counterexampleTable(explanation.reached)) {
-            out_ << "\n";
+            out_ << "    one row is 0 for every name, the other 0 for " << set(explanation.reached)
+                 << " and 1 for the "
+                 << counted(problem_.universe() - explanation.reached.size(), "other name",
+                            "other names")
+                 << ".\n";
         }
     }
 
     // Draws the two rows over every name of the problem, when they fit a line: 0 and 0 where they
-    // agree, 0 and 1 where they differ. False when there are too many names or too wide ones.
+    // agree, 0 and 1 where they differ. False, having written nothing, when there are too many
+    // names or too wide ones.
     bool counterexampleTable(const std::vector<AttributeId>& reached) {
         const std::size_t universe = problem_.universe();
         if (universe > kTableNames) {
@@ -119,9 +137,8 @@ class TextWriter {
         }
         std::vector<std::string> headers;
         for (std::size_t id = 0; id < universe; ++id) {
-            headers.push_back(printable(problem_.names.name(static_cast<AttributeId>(id))));
-            const std::size_t width = displayWidth(headers.back());
-            if (width == 0 || width > kWidestColumn) {
+            headers.push_back(shownName(problem_.names.name(static_cast<AttributeId>(id))));
+            if (displayWidth(headers.back()) > kWidestColumn) {
                 return false;
             }
         }
@@ -137,7 +154,7 @@ class TextWriter {
                 }
             }
         }
-        out_ << ":\n" << rows[0] << "\n" << rows[1] << "\n" << rows[2] << "\n";
+        out_ << rows[0] << "\n" << rows[1] << "\n" << rows[2] << "\n";
         return true;
     }
 

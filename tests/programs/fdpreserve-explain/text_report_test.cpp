@@ -64,6 +64,10 @@ TEST(WriteTextReport, WholeReports) {
          "  the scheme A,B (line 1): from {A} adds {B}\n"
          "\n"
          "line 4: A->B is preserved: the scheme A,B (line 1) holds it\n"},
+        {"names in name order, each once, not as the lines write them", "C,B,A,C\n\nB,A,A->C\n",
+         "1 scheme, 3 names, 1 dependency, 0 lost: preserved\n"
+         "\n"
+         "line 3: A,B->C is preserved: the scheme A,B,C (line 1) holds it\n"},
         {"rhs inside lhs, and no schemes: the dependencies start on line 2", "\nA,B->A\n",
          "0 schemes, 2 names, 1 dependency, 0 lost: preserved\n"
          "\n"
@@ -88,18 +92,76 @@ TEST(WriteTextReport, WholeReports) {
          "  from {A} the schemes reach only {A}; missing: {J}\n"
          "  adding the scheme A,J would preserve it\n"
          "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
-         "  every dependency that holds inside the schemes, yet break A->J\n"},
-        {"control bytes escaped, the empty name shown as in the file, no table with an empty "
-         "column",
+         "  every dependency that holds inside the schemes, yet break A->J:\n"
+         "    one row is 0 for every name, the other 0 for {A} and 1 for the 9 other names.\n"},
+        {"a name of 16 columns still fits the table", "A\n\nA->ABCDEFGHIJKLMNOP\n",
+         "1 scheme, 2 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->ABCDEFGHIJKLMNOP is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {ABCDEFGHIJKLMNOP}\n"
+         "  adding the scheme A,ABCDEFGHIJKLMNOP would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->ABCDEFGHIJKLMNOP:\n"
+         "    A  ABCDEFGHIJKLMNOP\n"
+         "    0  0\n"
+         "    0  1\n"},
+        {"a name of 17 columns: the counterexample in words, however few the names",
+         "A\n\nA->ABCDEFGHIJKLMNOPQ\n",
+         "1 scheme, 2 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->ABCDEFGHIJKLMNOPQ is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {ABCDEFGHIJKLMNOPQ}\n"
+         "  adding the scheme A,ABCDEFGHIJKLMNOPQ would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->ABCDEFGHIJKLMNOPQ:\n"
+         "    one row is 0 for every name, the other 0 for {A} and 1 for the 1 other name.\n"},
+        {"control bytes escaped, the empty name shown as \"\", also as a column",
          "A\tB,\0\n\n,A\tB->\rC\n"s,
          "1 scheme, 4 names, 1 dependency, 1 lost: not preserved\n"
          "\n"
-         "line 3: ,A\\x09B->\\x0dC is lost\n"
-         "  from {,A\\x09B} the schemes reach only {,A\\x09B}; missing: {\\x0dC}\n"
-         "  adding the scheme ,\\x0dC,A\\x09B would preserve it\n"
-         "  counterexample: two rows that agree on {,A\\x09B} and differ on every other name "
+         "line 3: \"\",A\\x09B->\\x0dC is lost\n"
+         "  from {\"\",A\\x09B} the schemes reach only {\"\",A\\x09B}; missing: {\\x0dC}\n"
+         "  adding the scheme \"\",\\x0dC,A\\x09B would preserve it\n"
+         "  counterexample: two rows that agree on {\"\",A\\x09B} and differ on every other name "
          "satisfy\n"
-         "  every dependency that holds inside the schemes, yet break ,A\\x09B->\\x0dC\n"},
+         "  every dependency that holds inside the schemes, yet break \"\",A\\x09B->\\x0dC:\n"
+         "    \"\"  \\x00  \\x0dC  A\\x09B\n"
+         "    0   0     0      0\n"
+         "    0   1     1      0\n"},
+        {"the empty name missing, in the repair and in the rhs", "B,A\n\nA->,\n",
+         "1 scheme, 3 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->\"\" is lost\n"
+         "  from {A} the schemes reach only {A}; missing: {\"\"}\n"
+         "  adding the scheme \"\",A would preserve it\n"
+         "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->\"\":\n"
+         "    \"\"  A  B\n"
+         "    0   0  0\n"
+         "    1   0  1\n"},
+        {"the empty name in a derivation step", "B,\nA,B\n\n->A\n->B\nB->A\n",
+         "2 schemes, 3 names, 3 dependencies, 0 lost: preserved\n"
+         "\n"
+         "line 4: \"\"->A is preserved in 2 steps\n"
+         "  the scheme \"\",B (line 1): from {\"\"} adds {B}\n"
+         "  the scheme A,B (line 2): from {B} adds {A}\n"
+         "\n"
+         "line 5: \"\"->B is preserved: the scheme \"\",B (line 1) holds it\n"
+         "\n"
+         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"},
+        {"a name of two quotes escaped, so that it never reads as the empty name",
+         "\"\",\n\n\"\"->A\n",
+         "1 scheme, 3 names, 1 dependency, 1 lost: not preserved\n"
+         "\n"
+         "line 3: \\x22\\x22->A is lost\n"
+         "  from {\\x22\\x22} the schemes reach only {\\x22\\x22}; missing: {A}\n"
+         "  adding the scheme \\x22\\x22,A would preserve it\n"
+         "  counterexample: two rows that agree on {\\x22\\x22} and differ on every other name "
+         "satisfy\n"
+         "  every dependency that holds inside the schemes, yet break \\x22\\x22->A:\n"
+         "    \"\"  \\x22\\x22  A\n"
+         "    0   0         0\n"
+         "    1   0         1\n"},
         {"empty problem: the summary alone", "",
          "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"},
     };
