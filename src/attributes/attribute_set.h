@@ -12,16 +12,17 @@
 
 namespace fdpreserve {
 
-// A set of attribute ids held two ways at once: one bit per id of the universe, for a membership
-// test of one load, and the list of members, so that size, copying and emptying cost the number of
-// members, not the number of names in the problem. The list grows with the members, so a set of a
-// few names over millions costs the bits alone. Ids must be below the universe size given at
-// construction; ids() lists the members in id order, which is name order.
+// A set of attribute ids held two ways at once: one byte per id of the universe, for a membership
+// test of one load and no shift (the closure's inner loop tests a dependency with little more; the
+// sparse family of bench/compare.py), and the list of members, so that size, copying and emptying
+// cost the number of members, not the number of names in the problem. The list grows with the
+// members, so a set of a few names over millions costs a byte per name and no more. Ids must be
+// below the universe size given at construction; ids() lists the members in id order, which is name
+// order.
 class AttributeSet {
   public:
     AttributeSet() = default;
-    explicit AttributeSet(std::size_t universe)
-        : bits_((universe + 63) / 64, 0), universe_(universe) {}
+    explicit AttributeSet(std::size_t universe) : held_(universe, 0), universe_(universe) {}
 
     // A copy or an assignment takes the source's universe and names.
     AttributeSet(const AttributeSet&) = default;
@@ -33,14 +34,12 @@ class AttributeSet {
     bool empty() const { return members_.empty(); }
     // How many ids the set has room for.
     std::size_t universe() const { return universe_; }
-    bool contains(AttributeId id) const { return (bits_[id >> 6] >> (id & 63)) & 1U; }
+    bool contains(AttributeId id) const { return held_[id] != 0; }
 
     // Adds `id` unless the set holds it already.
     void insertAttribute(AttributeId id) {
-        std::uint64_t& word = bits_[id >> 6];
-        const std::uint64_t bit = std::uint64_t{1} << (id & 63);
-        if ((word & bit) == 0) {
-            word |= bit;
+        if (held_[id] == 0) {
+            held_[id] = 1;
             members_.push_back(id);
         }
     }
@@ -48,7 +47,7 @@ class AttributeSet {
     // Removes every member, in time proportional to their number.
     void clear() {
         for (AttributeId id : members_) {
-            bits_[id >> 6] = 0;
+            held_[id] = 0;
         }
         members_.clear();
     }
@@ -57,16 +56,16 @@ class AttributeSet {
     std::vector<AttributeId> ids() const;
     // The members in no particular order, for walks whose result does not depend on it.
     AttributeSetView members() const { return members_; }
-    // One bit per id of the universe, id i at bit i % 64 of word i / 64: for scans that test many
-    // ids in a row and keep the words at hand. Valid until the set is assigned to.
-    const std::uint64_t* bitWords() const { return bits_.data(); }
+    // One byte per id of the universe, not 0 exactly for the members: for scans that test many
+    // ids in a row and keep the bytes at hand. Valid until the set is assigned to.
+    const unsigned char* heldBytes() const { return held_.data(); }
 
     friend bool operator==(const AttributeSet& a, const AttributeSet& b) {
         return a.ids() == b.ids();
     }
 
   private:
-    std::vector<std::uint64_t> bits_;
+    std::vector<unsigned char> held_;
     std::vector<AttributeId> members_;
     std::size_t universe_ = 0;
 };

@@ -69,7 +69,7 @@ inline GeneralDependencyTable dependencyTable(const DependencyList& dependencies
 
 // The plain iterative closure (growToClosure in plain_algorithms.h) over the general table: the
 // same passes, the same tests in the same order, with the first-id test over the dense array and
-// the set's bit words held at hand (they stay in place while the set grows); a record is reached
+// the set's membership bytes at hand (they stay in place while the set grows); a record is reached
 // only through a held first id.
 inline void growToClosure(AttributeSet& result, const GeneralDependencyTable& table) {
     std::size_t rememberedSize = 0;
@@ -88,11 +88,11 @@ inline void growToClosure(AttributeSet& result, const GeneralDependencyTable& ta
     const AttributeId* const firstIds = table.firstIds.data();
     const AttributeId* const end = firstIds + table.firstIds.size();
     const GeneralDependency* const records = table.records.data();
-    const std::uint64_t* const bits = result.bitWords();
+    const unsigned char* const held = result.heldBytes();
     while (result.size() != rememberedSize) {
         rememberedSize = result.size();
         for (const AttributeId* first = firstIds; first != end; ++first) {
-            if (((bits[*first >> 6] >> (*first & 63)) & 1U) != 0) [[unlikely]] {
+            if (held[*first] != 0) [[unlikely]] {
                 const GeneralDependency& dependency = records[first - firstIds];
                 if (containsAll(result, dependency.lhs)) {
                     insertAll(result, dependency.rhs);

@@ -123,10 +123,9 @@ inline bool intersectSchemeInto(const PaddedScheme& scheme, const AttributeSet& 
         return false;
     }
     if (scheme.ids.size() <= 4) {
-        const std::uint64_t* const bits = working.bitWords();
-        const auto held = [bits](AttributeId id) { return (bits[id >> 6] >> (id & 63)) & 1U; };
-        const std::uint64_t any = held(scheme.firstFour[0]) | held(scheme.firstFour[1]) |
-                                  held(scheme.firstFour[2]) | held(scheme.firstFour[3]);
+        const unsigned char* const held = working.heldBytes();
+        const unsigned any = held[scheme.firstFour[0]] | held[scheme.firstFour[1]] |
+                             held[scheme.firstFour[2]] | held[scheme.firstFour[3]];
         if (any == 0) {
             return false;
         }
