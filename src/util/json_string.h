@@ -13,9 +13,4 @@ namespace fdpreserve {
 // exact bytes back, NUL bytes and the empty string included.
 void appendJsonString(std::string& out, std::string_view bytes);
 
-// The length of the valid UTF-8 sequence that starts `bytes` (1 to 4), or 0 when its first byte
-// does not start one: a stray continuation byte, an overlong form, a surrogate, a code point past
-// U+10FFFF or a sequence cut short.
-std::size_t utf8SequenceLength(std::string_view bytes);
-
 }  // namespace fdpreserve

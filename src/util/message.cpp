@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "util/utf8.h"
+
 namespace fdpreserve {
 namespace {
 
@@ -27,42 +29,12 @@ bool isInvisibleFormat(char32_t value) {
 }
 
 // The length of the UTF-8 sequence of a printable character that starts `text`, or 0 when its
-// first byte starts none: a stray continuation byte, a sequence cut short, an overlong form, a
-// surrogate, a value above U+10FFFF, a C1 control (U+0080 to U+009F), which a terminal obeys as
-// it would the raw byte 0x80 to 0x9f, or an invisible format character.
+// first byte starts none: bytes that are not valid UTF-8, a C1 control (U+0080 to U+009F), which
+// a terminal obeys as it would the raw byte 0x80 to 0x9f, or an invisible format character.
 std::size_t printableSequenceLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;  // below this, the same value has a shorter (overlong) form
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        value = lead & 0x1fU;
-        smallest = 0xa0;  // U+0080 to U+009F are the C1 controls
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        value = lead & 0x0fU;
-        smallest = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        value = lead & 0x07U;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xc0U) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (next & 0x3fU);
-    }
-    const bool surrogate = value >= 0xd800 && value <= 0xdfff;
-    return value < smallest || surrogate || value > 0x10ffff || isInvisibleFormat(value) ? 0
-                                                                                         : length;
+    const Utf8Character character = decodeUtf8(text);
+    const bool c1Control = character.value >= 0x80 && character.value <= 0x9f;
+    return c1Control || isInvisibleFormat(character.value) ? 0 : character.length;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // appendJsonString: which bytes stay as they are and how every other one is written.
 #include "util/json_string.h"
+#include "util/utf8.h"
 
 #include <gtest/gtest.h>
 
