@@ -14,7 +14,6 @@ import fcntl
 import os
 import pty
 import re
-import resource
 import select
 import signal
 import subprocess
@@ -22,6 +21,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.dont_write_bytecode = True  # keep the source folder clean of __pycache__
+import address_space  # noqa: E402  (after the line above on purpose)
 
 BINARY = None
 USUAL_PROBLEM = b"A,B\nB,C\n\nA->B\nB->C\n"
@@ -439,17 +441,13 @@ class OneResultFileForTwoRuns(CliTestCase):
 class OutOfMemory(CliTestCase):
     """Running out of memory: one line saying what the run was doing, then the abort (SIGABRT)."""
 
-    # Address-space limits rising by a quarter each step, from 8 MiB to about 1.1 GiB.
-    LIMITS = [int(8 * 2**20 * 1.25**step) for step in range(23)]
+    LIMITS = address_space.LIMITS
     READING = b"fdpreserve: out of memory while reading the problem file\n"
     DECIDING = b"fdpreserve: out of memory while deciding\n"
 
     @classmethod
     def setUpClass(cls):
-        # The smallest limit the binary starts under. A sanitizer build reserves terabytes of
-        # address space up front and starts under none.
-        cls.start_limit = next((limit for limit in cls.LIMITS
-                                if cls.run_limited(limit, "--version").returncode == 0), None)
+        cls.start_limit = address_space.smallest_start_limit(cls.run_limited)
 
     def setUp(self):
         super().setUp()
@@ -458,9 +456,7 @@ class OutOfMemory(CliTestCase):
 
     @staticmethod
     def run_limited(limit, *args, **options):
-        def limit_address_space():
-            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-        return run_bounded([BINARY, *args], preexec_fn=limit_address_space, **options)
+        return run_bounded([BINARY, *args], preexec_fn=address_space.limited(limit), **options)
 
     def test_out_of_memory_while_reading(self):
         # Then a line of NUL bytes without end (a hole in a sparse file, which costs no disk): the

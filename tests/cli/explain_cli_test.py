@@ -15,11 +15,13 @@ import os
 import pathlib
 import random
 import re
-import resource
 import subprocess
 import sys
 import tempfile
 import unittest
+
+sys.dont_write_bytecode = True  # keep the source folder clean of __pycache__
+import address_space  # noqa: E402  (after the line above on purpose)
 
 EXPLAIN = None
 FDPRESERVE = None
@@ -376,16 +378,12 @@ class Trouble(ExplainTestCase):
 class OutOfMemory(ExplainTestCase):
     """Running out of memory is trouble: one line saying what the run was doing, status 2."""
 
-    # Address-space limits rising by a quarter each step, from 8 MiB to about 1.1 GiB.
-    LIMITS = [int(8 * 2**20 * 1.25**step) for step in range(23)]
+    LIMITS = address_space.LIMITS
     PHASES = [b"reading the problem file", b"explaining", b"writing the report"]
 
     @classmethod
     def setUpClass(cls):
-        # The smallest limit the binary starts under. A sanitizer build reserves terabytes of
-        # address space up front and starts under none.
-        cls.start_limit = next((limit for limit in cls.LIMITS
-                                if cls.run_limited(limit, "--version").returncode == 0), None)
+        cls.start_limit = address_space.smallest_start_limit(cls.run_limited)
 
     def setUp(self):
         super().setUp()
@@ -395,9 +393,7 @@ class OutOfMemory(ExplainTestCase):
 
     @staticmethod
     def run_limited(limit, *args):
-        def limit_address_space():
-            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-        return subprocess.run([EXPLAIN, *args], preexec_fn=limit_address_space,
+        return subprocess.run([EXPLAIN, *args], preexec_fn=address_space.limited(limit),
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
 
     def message(self, phase):
