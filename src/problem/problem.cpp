@@ -27,9 +27,7 @@ void readForVerdict(ProblemReader& reader, std::ostream& transcript, Problem& pr
     LineStore schemes;
     readSchemeLines(reader, transcript, line, schemes);
     readDependencyList(reader, transcript, line, problem.names, problem.dependencies);
-    schemes.forEach([&](std::string_view scheme) {
-        parseKnownAttributes(scheme, problem.names, problem.decomposition);
-    });
+    parseKnownAttributeLines(schemes.text(), problem.names, problem.decomposition);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-// LineStore: lines of text kept back to back, appended and then walked.
+// LineStore: lines of text kept back to back, appended and then read as one text.
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "util/growing_array.h"
@@ -21,19 +20,8 @@ class LineStore {
     }
 
     std::size_t size() const { return count_; }
-
-    // Calls `take` with every line, first to last.
-    template <class Take>
-    void forEach(Take take) const {
-        const char* at = bytes_.data();
-        const char* const end = at + bytes_.size();
-        while (at != end) {
-            const char* lineEnd =
-                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-            take(std::string_view(at, static_cast<std::size_t>(lineEnd - at)));
-            at = lineEnd + 1;
-        }
-    }
+    // Every line, each with its line feed after it.
+    std::string_view text() const { return {bytes_.data(), bytes_.size()}; }
 
   private:
     GrowingArray<char> bytes_;
