@@ -16,6 +16,7 @@ ProblemReader::ProblemReader(ByteSource* source)
       condition_(source != nullptr ? ReaderCondition::ready : ReaderCondition::failed) {}
 
 void ProblemReader::readLine(std::string_view& line) {
+    lineFeedFollows_ = false;
     if (condition_ != ReaderCondition::ready) {
         condition_ = ReaderCondition::failed;
         return;
@@ -32,6 +33,8 @@ void ProblemReader::readLine(std::string_view& line) {
             begin_ += length + 1;
             if (length != 0 && start[length - 1] == '\r') {
                 --length;
+            } else {
+                lineFeedFollows_ = true;
             }
             line = {start, length};
             return;

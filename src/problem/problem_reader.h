@@ -29,6 +29,11 @@ class ProblemReader {
     // reader and stay valid until the next attempt.
     void readLine(std::string_view& line);
 
+    // Whether the last attempt's line ended at a line feed with no carriage return before it:
+    // then the byte just after `line` is that line feed, and the line with its end can be
+    // written out as one piece, straight from the reader's bytes.
+    bool lineFeedFollowsLine() const { return lineFeedFollows_; }
+
   private:
     bool readMore();  // false when the source has nothing more
 
@@ -37,6 +42,7 @@ class ProblemReader {
     GrowingArray<char> buffer_;  // bytes read, of which [begin_, buffer_.size()) are not yet taken
     std::size_t begin_ = 0;
     bool sourceOver_ = false;
+    bool lineFeedFollows_ = false;
 };
 
 }  // namespace fdpreserve

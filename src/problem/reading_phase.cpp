@@ -2,9 +2,35 @@
 #include "problem/reading_phase.h"
 
 #include "attributes/parse_attribute_list.h"
+#include "util/file_stream_buf.h"
 
 namespace fdpreserve {
 namespace {
+
+// Where the read attempts are echoed: the stream's buffer, which stops writing by itself after a
+// failed write. A million lines should cost a million writes and little more, so a line read up
+// to a lone line feed goes to a result file straight from the reader's bytes, line feed included.
+class Echo {
+  public:
+    explicit Echo(std::ostream& result)
+        : buffer_(result.rdbuf()), file_(dynamic_cast<FileStreamBuf*>(buffer_)) {}
+
+    // One read attempt, then its echo.
+    void readLine(ProblemReader& reader, std::string_view& line) {
+        reader.readLine(line);
+        if (file_ != nullptr && reader.lineFeedFollowsLine()) {
+            file_->putAndFlush(line.data(), line.size() + 1);
+        } else if (buffer_ != nullptr) {
+            buffer_->sputn(line.data(), static_cast<std::streamsize>(line.size()));
+            buffer_->sputc('\n');
+            buffer_->pubsync();
+        }
+    }
+
+  private:
+    std::streambuf* buffer_;
+    FileStreamBuf* file_;
+};
 
 bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
     return reader.condition() != ReaderCondition::failed && !line.empty();
@@ -15,25 +41,15 @@ bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
 template <class TakeScheme>
 void readSchemeBlock(ProblemReader& reader, std::ostream& result, std::string_view& line,
                      TakeScheme takeScheme) {
-    readAndEchoLine(reader, result, line);
+    Echo echo(result);
+    echo.readLine(reader, line);
     while (blockGoesOn(reader, line)) {
         takeScheme(line);
-        readAndEchoLine(reader, result, line);
+        echo.readLine(reader, line);
     }
 }
 
 }  // namespace
-
-void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line) {
-    reader.readLine(line);
-    // Straight to the stream buffer: a million lines should cost a million writes and little
-    // more. The result file's buffer stops writing by itself after a failed write.
-    if (std::streambuf* out = result.rdbuf()) {
-        out->sputn(line.data(), static_cast<std::streamsize>(line.size()));
-        out->sputc('\n');
-        out->pubsync();
-    }
-}
 
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
                        AttributeNames& names, Decomposition& decomposition) {
@@ -50,14 +66,15 @@ void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_vi
 void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,
                         AttributeNames& names, DependencyList& dependencies) {
     constexpr std::string_view kArrow = "->";
-    readAndEchoLine(reader, result, line);
+    Echo echo(result);
+    echo.readLine(reader, line);
     while (blockGoesOn(reader, line)) {
         const std::size_t arrow = line.find(kArrow);
         const std::string_view lhsText = line.substr(0, arrow);
         // Without an arrow, the cut is taken at position npos + 2, which wraps to 1.
         line.remove_prefix(arrow == std::string_view::npos ? 1 : arrow + kArrow.size());
         dependencies.appendParsed(lhsText, line, names);
-        readAndEchoLine(reader, result, line);
+        echo.readLine(reader, line);
     }
 }
 

@@ -12,10 +12,9 @@
 
 namespace fdpreserve {
 
-// One read attempt, then its echo: the current line, a line end, and a flush, whatever the
-// attempt's outcome (a failed attempt echoes what the line still holds). A stream without a buffer
-// echoes nothing.
-void readAndEchoLine(ProblemReader& reader, std::ostream& result, std::string_view& line);
+// Every read attempt is echoed to `result`: the current line, a line end, and a flush, whatever
+// the attempt's outcome (a failed attempt echoes what the line still holds). A stream without a
+// buffer echoes nothing.
 
 // The scheme block: every line up to an empty line or a failed attempt becomes one scheme. The
 // line that ends the block is echoed but not parsed.

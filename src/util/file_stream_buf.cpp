@@ -65,6 +65,15 @@ std::streamsize FileStreamBuf::xsputn(const char* bytes, std::streamsize count) 
     return count;
 }
 
+bool FileStreamBuf::putAndFlush(const char* bytes, std::size_t count) {
+    if (pptr() != pbase()) {
+        return xsputn(bytes, static_cast<std::streamsize>(count)) ==
+                   static_cast<std::streamsize>(count) &&
+               writePending();
+    }
+    return writeAll(bytes, count);
+}
+
 int FileStreamBuf::sync() {
     return writePending() ? 0 : -1;
 }

@@ -14,6 +14,11 @@ class FileStreamBuf : public std::streambuf {
     explicit FileStreamBuf(int fd);
     int error() const { return error_; }
 
+    // Writes what is pending and then `bytes`, as flushing after putting them would, but without
+    // copying them when nothing is pending: an echoed line goes out in one write(2), straight from
+    // where it was read. False after a failed write.
+    bool putAndFlush(const char* bytes, std::size_t count);
+
   protected:
     int_type overflow(int_type ch) override;
     std::streamsize xsputn(const char* bytes, std::streamsize count) override;

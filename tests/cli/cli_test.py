@@ -104,6 +104,11 @@ class SuccessfulRuns(CliTestCase):
              b"A,C\nB,C\n\nA->B\nB->C\n\n\nnem fugosegorzo"),
             ("empty problem file", b"", UNREAD_RESULT),
             ("CR LF problem file", USUAL_PROBLEM.replace(b"\n", b"\r\n"), USUAL_RESULT),
+            # Lines that end in a lone line feed are echoed straight from the bytes read, the
+            # others through the buffer; the two must interleave in file order.
+            ("line ends mixed, a CR inside a name, no last line end",
+             b"A,B\r\nB,C\nX\r,Y\n\nA->B\r\nB->C",
+             b"A,B\nB,C\nX\r,Y\n\nA->B\nB->C\nC\n\nfuggosegorzo"),
         ]
         for label, problem, result in cases:
             with self.subTest(label):
