@@ -34,6 +34,17 @@ class ProblemReader {
     // written out as one piece, straight from the reader's bytes.
     bool lineFeedFollowsLine() const { return lineFeedFollows_; }
 
+    // For a caller that takes many short lines at once: the bytes read and not yet taken. They
+    // may end inside a line, and may be none at all; readLine reads more.
+    std::string_view unread() const { return {buffer_.data() + begin_, buffer_.size() - begin_}; }
+    // Takes the first `count` bytes of unread(), which the caller has seen to be whole lines, each
+    // ended by a line feed with no carriage return before it, as a successful read attempt for
+    // each would. The reader must be ready, and stays so.
+    void skip(std::size_t count) {
+        begin_ += count;
+        lineFeedFollows_ = true;
+    }
+
   private:
     bool readMore();  // false when the source has nothing more
 

@@ -1,6 +1,8 @@
 // The reading phase: the scheme block, then the dependency block, through one current line.
 #include "problem/reading_phase.h"
 
+#include <cstring>
+
 #include "attributes/parse_attribute_list.h"
 #include "util/file_stream_buf.h"
 
@@ -18,11 +20,21 @@ class Echo {
     // One read attempt, then its echo.
     void readLine(ProblemReader& reader, std::string_view& line) {
         reader.readLine(line);
-        if (file_ != nullptr && reader.lineFeedFollowsLine()) {
-            file_->putAndFlush(line.data(), line.size() + 1);
+        if (reader.lineFeedFollowsLine()) {
+            lineWithLineFeed(line.data(), line.size() + 1);
         } else if (buffer_ != nullptr) {
             buffer_->sputn(line.data(), static_cast<std::streamsize>(line.size()));
             buffer_->sputc('\n');
+            buffer_->pubsync();
+        }
+    }
+
+    // The echo of a line whose bytes, line feed included, are `bytes`.
+    void lineWithLineFeed(const char* bytes, std::size_t count) {
+        if (file_ != nullptr) {
+            file_->putAndFlush(bytes, count);
+        } else if (buffer_ != nullptr) {
+            buffer_->sputn(bytes, static_cast<std::streamsize>(count));
             buffer_->pubsync();
         }
     }
@@ -49,6 +61,32 @@ void readSchemeBlock(ProblemReader& reader, std::ostream& result, std::string_vi
     }
 }
 
+// Takes, echoes and stores the scheme lines that the reader already holds, as many read attempts
+// would, for as long as each is a whole line ended by a lone line feed and not the empty line that
+// ends the block; the rest is left to readLine. A file of millions of short lines is then echoed
+// line by line from the reader's bytes and stored with one copy per buffer, not one per line.
+void takeHeldSchemeLines(ProblemReader& reader, Echo& echo, std::string_view& line,
+                         LineStore& schemes) {
+    const std::string_view held = reader.unread();
+    std::size_t taken = 0;
+    for (;;) {
+        const char* const start = held.data() + taken;
+        const void* const found = std::memchr(start, '\n', held.size() - taken);
+        if (found == nullptr) {
+            break;
+        }
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+        if (length == 0 || start[length - 1] == '\r') {
+            break;
+        }
+        echo.lineWithLineFeed(start, length + 1);
+        line = {start, length};
+        taken += length + 1;
+    }
+    schemes.appendLines(held.substr(0, taken));
+    reader.skip(taken);
+}
+
 }  // namespace
 
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
@@ -60,7 +98,13 @@ void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_
 
 void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_view& line,
                      LineStore& schemes) {
-    readSchemeBlock(reader, result, line, [&](std::string_view scheme) { schemes.append(scheme); });
+    Echo echo(result);
+    echo.readLine(reader, line);
+    while (blockGoesOn(reader, line)) {
+        schemes.append(line);
+        takeHeldSchemeLines(reader, echo, line, schemes);
+        echo.readLine(reader, line);
+    }
 }
 
 void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,

@@ -1,7 +1,6 @@
 // LineStore: lines of text kept back to back, appended and then read as one text.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "util/growing_array.h"
@@ -16,16 +15,15 @@ class LineStore {
     void append(std::string_view line) {
         bytes_.append(line.data(), line.size());
         bytes_.push_back('\n');
-        ++count_;
     }
+    // Appends the lines of `lines`, each ended by a line feed.
+    void appendLines(std::string_view lines) { bytes_.append(lines.data(), lines.size()); }
 
-    std::size_t size() const { return count_; }
     // Every line, each with its line feed after it.
     std::string_view text() const { return {bytes_.data(), bytes_.size()}; }
 
   private:
     GrowingArray<char> bytes_;
-    std::size_t count_ = 0;
 };
 
 }  // namespace fdpreserve

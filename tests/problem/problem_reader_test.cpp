@@ -6,27 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/chunked_source.h"
+
 namespace fdpreserve {
 namespace {
 
 using namespace std::string_literals;
-
-// Hands out at most `chunk` bytes per read, so lines and CR LF pairs straddle buffer refills.
-class ChunkedSource : public ByteSource {
-  public:
-    ChunkedSource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-    std::size_t readSome(char* buffer, std::size_t capacity) override {
-        const std::size_t count = std::min({capacity, chunk_, bytes_.size() - at_});
-        bytes_.copy(buffer, count, at_);
-        at_ += count;
-        return count;
-    }
-
-  private:
-    std::string bytes_;
-    std::size_t chunk_;
-    std::size_t at_ = 0;
-};
+using testing::ChunkedSource;
 
 const char* nameOf(ReaderCondition condition) {
     switch (condition) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "problem/check_dependency_preservation.h"
+#include "support/chunked_source.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
@@ -67,6 +70,14 @@ const std::vector<ReadingCase> kReadingCases = {
      R"([{"A", "B"}])", "[]"},
     {"NUL bytes are name bytes", "A\0,B\n\nA\0->B\n"s, "A\0,B\n\nA\0->B\n\n\nfuggosegorzo"s,
      R"([{"A\x00", "B"}])", R"([{"A\x00"} -> {"B"}])"},
+    {"line ends mixed: CR LF lines between lone line feeds", "A,B\nB,C\r\nC,D\nD,E\n\r\nA->E\n",
+     "A,B\nB,C\nC,D\nD,E\n\nA->E\n\n\nnem fugosegorzo",
+     R"([{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "E"}])", R"([{"A"} -> {"E"}])"},
+    {"the empty line after many scheme lines is a lone CR", "A,B\nB,C\nC,D\n\r\nB->D\n",
+     "A,B\nB,C\nC,D\n\nB->D\n\n\nnem fugosegorzo", R"([{"A", "B"}, {"B", "C"}, {"C", "D"}])",
+     R"([{"B"} -> {"D"}])"},
+    {"scheme lines up to the end, the last one ended", "A,B\nB,C\nC,D\n",
+     "A,B\nB,C\nC,D\n\n\n\nfuggosegorzo", R"([{"A", "B"}, {"B", "C"}, {"C", "D"}])", "[]"},
     {"a repeated scheme and a repeated dependency are kept", "A,B\nA,B\n\nA->B\nA->B\n",
      "A,B\nA,B\n\nA->B\nA->B\n\n\nfuggosegorzo", R"([{"A", "B"}, {"A", "B"}])",
      R"([{"A"} -> {"B"}, {"A"} -> {"B"}])"},
@@ -78,6 +89,20 @@ TEST(ReadingPhase, ResultFilesAndListsRead) {
         ReadProblem problem = readProblem(row.problem);
         EXPECT_EQ(describe(problem.decomposition, problem.names), row.schemes) << row.label;
         EXPECT_EQ(describe(problem.dependencies, problem.names), row.dependencies) << row.label;
+    }
+}
+
+TEST(ReadingPhase, ResultFilesDoNotDependOnHowTheBytesArrive) {
+    // Lines already read are taken in bulk where they can be; in chunks of a few bytes, lines, CR
+    // LF pairs and the empty line straddle every refill, and no result file may change.
+    for (const ReadingCase& row : kReadingCases) {
+        for (const std::size_t chunk : {1U, 2U, 3U, 5U, 8U}) {
+            testing::ChunkedSource source(row.problem, chunk);
+            ProblemReader reader(&source);
+            std::ostringstream result;
+            checkDependencyPreservation(reader, result);
+            EXPECT_EQ(result.str(), row.result) << row.label << ", chunks of " << chunk;
+        }
     }
 }
 
