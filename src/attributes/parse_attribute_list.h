@@ -14,10 +14,4 @@ namespace fdpreserve {
 // {"", A, B}). Repeated names count once.
 void parseAttributeList(std::string_view text, AttributeNames& names, AttributeSetList& sets);
 
-// For every line of `lines` (each ended by a line feed, the last one included) as
-// parseAttributeList, but only the pieces that `names` already knows count, and a set is appended
-// only for a line that has at least one of them.
-void parseKnownAttributeLines(std::string_view lines, const AttributeNames& names,
-                              AttributeSetList& sets);
-
 }  // namespace fdpreserve

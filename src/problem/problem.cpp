@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "attributes/parse_attribute_list.h"
+#include "attributes/parse_known_attribute_lines.h"
 #include "problem/reading_phase.h"
 #include "util/line_store.h"
 
