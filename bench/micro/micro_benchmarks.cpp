@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +15,7 @@
 #include "attributes/attribute_set.h"
 #include "attributes/attribute_set_list.h"
 #include "attributes/parse_attribute_list.h"
+#include "attributes/parse_known_attribute_lines.h"
 #include "baseline/baseline_steps.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
@@ -165,6 +167,48 @@ void BM_ParseAttributeListBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParseAttributeListBaseline)->Arg(4)->Arg(64)->Arg(4096);
+
+// Scheme lines as the verdict reads them, shaped like the lines family of compare.py: 100,000
+// lines of two to four names drawn from 1,000 names of three and four bytes, of which the first
+// range(0) are known (named by some dependency).
+void BM_ParseKnownAttributeLines(benchmark::State& state) {
+    std::vector<std::string> pool;
+    for (int i = 0; i < 1000; ++i) {
+        // B00 .. H99, then L000 .. Q049.
+        const int number = i < 700 ? i % 100 : (i - 700) % 50;
+        std::string name(1, static_cast<char>(i < 700 ? 'B' + i / 100 : 'L' + (i - 700) / 50));
+        if (i >= 700) {
+            name += static_cast<char>('0' + number / 100);
+        }
+        name += static_cast<char>('0' + number / 10 % 10);
+        name += static_cast<char>('0' + number % 10);
+        pool.push_back(std::move(name));
+    }
+    std::mt19937 random(7);
+    std::string text;
+    std::size_t pieces = 0;
+    for (int line = 0; line < 100000; ++line) {
+        const int count = std::uniform_int_distribution<int>(2, 4)(random);
+        for (int k = 0; k < count; ++k) {
+            text.append(k == 0 ? "" : ",")
+                .append(pool[std::uniform_int_distribution<std::size_t>(0, 999)(random)]);
+        }
+        text += "\n";
+        pieces += static_cast<std::size_t>(count);
+    }
+    AttributeNames names;
+    std::shuffle(pool.begin(), pool.end(), random);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        names.intern(pool[static_cast<std::size_t>(i)]);
+    }
+    for (auto _ : state) {
+        AttributeSetList sets;
+        parseKnownAttributeLines(text, names, sets);
+        benchmark::DoNotOptimize(sets.size());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pieces));
+}
+BENCHMARK(BM_ParseKnownAttributeLines)->Arg(16)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The closure of {A1} over the reversed chain: n passes over n - 1 dependencies.
 void BM_AttributeClosure(benchmark::State& state) {
