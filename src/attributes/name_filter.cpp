@@ -1,19 +1,21 @@
 // NameFilter: sized to the dictionary, so that a bucket is rarely shared.
 #include "attributes/name_filter.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace fdpreserve {
 namespace {
 
-// At least sixteen buckets a name keeps false hits rare; the bounds keep a small filter in the
+// At least sixteen buckets per name keep false hits rare; the bounds keep a small filter in the
 // first-level cache and a huge one (where nearly every name is held anyway) at one megabyte.
 constexpr unsigned kFewestBits = 12;
 constexpr unsigned kMostBits = 23;
 
 unsigned bucketBitsFor(std::size_t nameCount) {
-    const unsigned wanted = static_cast<unsigned>(std::bit_width(nameCount * 16));
-    return wanted < kFewestBits ? kFewestBits : wanted > kMostBits ? kMostBits : wanted;
+    // Capped first, so that the product cannot wrap where size_t has 32 bits.
+    const std::size_t buckets = std::min(nameCount, std::size_t{1} << kMostBits) * 16;
+    return std::clamp(static_cast<unsigned>(std::bit_width(buckets)), kFewestBits, kMostBits);
 }
 
 }  // namespace
