@@ -120,6 +120,18 @@ def lines_pool():
     return three + four
 
 
+def write_streamed_lines(lines, out):
+    """Writes every line of the iterable `lines`, each with a line feed, a large chunk at a time."""
+    chunk = []
+    for line in lines:
+        chunk.append(line)
+        if len(chunk) >= 65536:
+            out.write(("\n".join(chunk) + "\n").encode())
+            chunk = []
+    if chunk:
+        out.write(("\n".join(chunk) + "\n").encode())
+
+
 def write_lines_problem(size, rng, out, unpreserved):
     """Streams the lines family: millions of scheme lines would not fit a list comfortably."""
     pool = lines_pool()
@@ -127,17 +139,15 @@ def write_lines_problem(size, rng, out, unpreserved):
     dependency_count = 5
     keep = set(rng.sample(range(line_count), min(dependency_count, line_count)))
     kept = []
-    chunk = []
-    for index in range(line_count):
-        members = rng.sample(pool, rng.randint(2, 4))
-        if index in keep:
-            kept.append(members)
-        chunk.append(",".join(members))
-        if len(chunk) >= 65536:
-            out.write(("\n".join(chunk) + "\n").encode())
-            chunk = []
-    if chunk:
-        out.write(("\n".join(chunk) + "\n").encode())
+
+    def scheme_lines():
+        for index in range(line_count):
+            members = rng.sample(pool, rng.randint(2, 4))
+            if index in keep:
+                kept.append(members)
+            yield ",".join(members)
+
+    write_streamed_lines(scheme_lines(), out)
     out.write(b"\n")
     tail = []
     for j in range(dependency_count):
@@ -153,15 +163,8 @@ def write_distinct_problem(size, rng, out, unpreserved):
     line_count = scaled(2_500_000, size, 1)
     dependency_count = 5
     keep = sorted(rng.sample(range(line_count), min(dependency_count, line_count)))
-    chunk = []
-    for index in range(line_count):
-        first = 3 * index + 1
-        chunk.append("D%d,D%d,D%d" % (first, first + 1, first + 2))
-        if len(chunk) >= 65536:
-            out.write(("\n".join(chunk) + "\n").encode())
-            chunk = []
-    if chunk:
-        out.write(("\n".join(chunk) + "\n").encode())
+    write_streamed_lines(("D%d,D%d,D%d" % (3 * i + 1, 3 * i + 2, 3 * i + 3)
+                          for i in range(line_count)), out)
     out.write(b"\n")
     tail = []
     for j in range(dependency_count):

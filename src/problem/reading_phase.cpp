@@ -48,19 +48,6 @@ bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
     return reader.condition() != ReaderCondition::failed && !line.empty();
 }
 
-// The scheme block: every line up to an empty line or a failed attempt goes to `takeScheme`. The
-// line that ends the block is echoed but not taken.
-template <class TakeScheme>
-void readSchemeBlock(ProblemReader& reader, std::ostream& result, std::string_view& line,
-                     TakeScheme takeScheme) {
-    Echo echo(result);
-    echo.readLine(reader, line);
-    while (blockGoesOn(reader, line)) {
-        takeScheme(line);
-        echo.readLine(reader, line);
-    }
-}
-
 // Takes, echoes and stores the scheme lines that the reader already holds, as many read attempts
 // would, for as long as each is a whole line ended by a lone line feed and not the empty line that
 // ends the block; the rest is left to readLine. A file of millions of short lines is then echoed
@@ -91,9 +78,12 @@ void takeHeldSchemeLines(ProblemReader& reader, Echo& echo, std::string_view& li
 
 void readDecomposition(ProblemReader& reader, std::ostream& result, std::string_view& line,
                        AttributeNames& names, Decomposition& decomposition) {
-    readSchemeBlock(reader, result, line, [&](std::string_view scheme) {
-        parseAttributeList(scheme, names, decomposition);
-    });
+    Echo echo(result);
+    echo.readLine(reader, line);
+    while (blockGoesOn(reader, line)) {
+        parseAttributeList(line, names, decomposition);
+        echo.readLine(reader, line);
+    }
 }
 
 void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_view& line,

@@ -137,9 +137,10 @@ def check_man_page(binary: str, man_page: pathlib.Path) -> list[str]:
     return failures
 
 
-def fenced_blocks(lines: list[str]) -> list[tuple[int, str, bytes]]:
+def fenced_blocks(lines: list[str]) -> tuple[list[tuple[int, str, bytes]], int | None]:
     """(number of the opening line, the line before it, the block's bytes) of every closed fenced
-    block, each line of the block followed by a line end."""
+    block, each line of the block followed by a line end; and the number of the opening line of a
+    block that is never closed, if there is one (nothing after it is read)."""
     blocks = []
     number = 0
     while number < len(lines):
@@ -149,19 +150,19 @@ def fenced_blocks(lines: list[str]) -> list[tuple[int, str, bytes]]:
         start = number
         end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("```")), None)
         if end is None:
-            break
+            return blocks, start
         before = lines[start - 1] if start > 0 else ""
         block = "".join(line + "\n" for line in lines[start + 1:end]).encode()
         blocks.append((start, before, block))
         number = end + 1
-    return blocks
+    return blocks, None
 
 
 def check_explain_reports(binary: str, readme: pathlib.Path, examples: pathlib.Path) -> list[str]:
     failures = []
     shown = set()
     lines = readme.read_text(encoding="utf-8").split("\n")
-    for start, before, block in fenced_blocks(lines):
+    for start, before, block in fenced_blocks(lines)[0]:
         commands = re.findall(r"`fdpreserve-explain( --json)? examples/([^`/ ]+)`", before)
         if len(commands) != 1:
             continue
@@ -195,21 +196,11 @@ def check_readme(binary: str, readme: pathlib.Path, examples: pathlib.Path) -> l
 
     # Fenced blocks that show an example file.
     shown = 0
-    number = 0
-    while number < len(lines):
-        if not lines[number].startswith("```"):
-            number += 1
-            continue
-        start = number
-        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("```")), None)
-        if end is None:
-            failures.append(f"README line {start + 1}: a fenced block is never closed")
-            break
-        number = end + 1
-        named = re.findall(r"`examples/([^`/]+)`", lines[start - 1]) if start > 0 else []
+    blocks, unclosed = fenced_blocks(lines)
+    for start, before, block in blocks:
+        named = re.findall(r"`examples/([^`/]+)`", before)
         if len(named) != 1:
             continue
-        block = "".join(shown_line + "\n" for shown_line in lines[start + 1:end]).encode()
         path = examples / named[0]
         if not path.exists():
             failures.append(f"README line {start + 1}: shows examples/{named[0]}, which is missing")
@@ -222,6 +213,8 @@ def check_readme(binary: str, readme: pathlib.Path, examples: pathlib.Path) -> l
         else:
             print(f"ok   README shows examples/{named[0]}")
         shown += 1
+    if unclosed is not None:
+        failures.append(f"README line {unclosed + 1}: a fenced block is never closed")
     if shown == 0:
         failures.append("the README shows no example file (a line naming `examples/FILE` directly "
                         "before a fenced block)")
