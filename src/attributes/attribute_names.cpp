@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <numeric>
-#include <stdexcept>
 
 namespace fdpreserve {
 namespace {
@@ -112,7 +112,9 @@ AttributeId AttributeNames::internTagged(std::string_view name, std::uint32_t ta
     }
     const std::size_t id = size();
     if (id >= kMaxNames) {
-        throw std::length_error("too many distinct attribute names");
+        // More than an id can number: a size that no table can be allocated for, reported as
+        // running out of memory is, in one line, by every program.
+        throw std::bad_array_new_length();
     }
     bytes_.append(name.data(), name.size());
     starts_.push_back(bytes_.size());

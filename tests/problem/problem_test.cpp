@@ -1,4 +1,4 @@
-// readProblem: what each purpose keeps of a problem, from the same transcript.
+// readProblem and readVerdictInput: what each reading keeps of a problem, from the same transcript.
 #include "problem/problem.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "problem/verdict_input.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
@@ -20,22 +21,35 @@ struct Reading {
     std::string dependencies;
 };
 
-Reading readAs(const std::string& text, ReadFor purpose) {
-    MemoryByteSource source(text);
-    ProblemReader reader(&source);
-    std::ostringstream echo;
-    const Problem problem = readProblem(reader, &echo, purpose);
-    // Sets read for the verdict are in no order; sorting their names makes them comparable.
-    Decomposition sortedSchemes = problem.decomposition;
-    DependencyList sortedDependencies = problem.dependencies;
-    AttributeNames names = problem.names;
+// Sets read for the verdict are in no order; sorting their names makes both readings comparable.
+template <class Read>
+Reading sortedReading(const Read& read, const std::string& transcript) {
+    Decomposition sortedSchemes = read.decomposition;
+    DependencyList sortedDependencies = read.dependencies;
+    AttributeNames names = read.names;
     const std::vector<AttributeId> newIdOf = names.sortByName();
     sortedSchemes.renumber(newIdOf);
     sortedDependencies.renumber(newIdOf);
-    return {echo.str(), describe(sortedSchemes, names), describe(sortedDependencies, names)};
+    return {transcript, describe(sortedSchemes, names), describe(sortedDependencies, names)};
 }
 
-TEST(ReadProblem, ForTheVerdictKeepsOnlyNamesThatDependenciesHold) {
+Reading readForReport(const std::string& text) {
+    MemoryByteSource source(text);
+    ProblemReader reader(&source);
+    std::ostringstream echo;
+    const Problem problem = readProblem(reader, &echo);
+    return sortedReading(problem, echo.str());
+}
+
+Reading readForVerdict(const std::string& text) {
+    MemoryByteSource source(text);
+    ProblemReader reader(&source);
+    std::ostringstream echo;
+    const VerdictInput input = readVerdictInput(reader, echo);
+    return sortedReading(input, echo.str());
+}
+
+TEST(ReadVerdictInput, KeepsOnlyNamesThatDependenciesHold) {
     struct Case {
         const char* label;
         std::string text;
@@ -54,8 +68,8 @@ TEST(ReadProblem, ForTheVerdictKeepsOnlyNamesThatDependenciesHold) {
          R"([{"A"}])"},
     };
     for (const Case& row : cases) {
-        const Reading report = readAs(row.text, ReadFor::report);
-        const Reading verdict = readAs(row.text, ReadFor::verdict);
+        const Reading report = readForReport(row.text);
+        const Reading verdict = readForVerdict(row.text);
         EXPECT_EQ(report.schemes, row.reportSchemes) << row.label;
         EXPECT_EQ(verdict.schemes, row.verdictSchemes) << row.label;
         EXPECT_EQ(verdict.transcript, report.transcript) << row.label;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "problem/problem.h"
+#include "problem/check_dependency_preservation.h"
 #include "problem/problem_reader.h"
 #include "reasoning/verdict.h"
 #include "util/file_byte_source.h"
@@ -117,20 +117,6 @@ std::optional<int> openResultFile(const ProblemFile& problem, const char* path, 
     return claimResultFile(path, result);
 }
 
-// Runs one phase of the check. Running out of memory ends the run through the abort, as an
-// uncaught std::bad_alloc did, but first says in one line, as every failure does, what the run was
-// doing. The transcript written so far stays in the result file.
-template <class Phase>
-decltype(auto) runPhase(std::string_view doing, std::ostream& result, Phase phase) {
-    try {
-        return phase();
-    } catch (const std::bad_alloc&) {
-        result.flush();
-        reportOutOfMemory(kProgram, doing);
-        std::abort();
-    }
-}
-
 // Reads the problem and writes the result file; returns the errno of the first failed write or of
 // the close, 0 when all went well. `readError` receives the errno of a failed read.
 int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) {
@@ -142,12 +128,18 @@ int writeResultFile(ProblemFile& problem, OpenFile& resultFile, int& readError) 
     FileStreamBuf resultBuffer(resultFile.fd());
     std::ostream result(&resultBuffer);
 
-    // The two phases of checkDependencyPreservation, each on its own, so that a run out of memory
-    // can say which one it was in; names as read, as there.
-    const Problem parsed = runPhase("reading the problem file", result,
-                                    [&] { return readProblem(reader, &result, ReadFor::verdict); });
-    runPhase("deciding", result,
-             [&] { writeVerdict(parsed.decomposition, parsed.dependencies, result); });
+    // Running out of memory ends the run through the abort, as an uncaught std::bad_alloc did,
+    // but first says in one line, as every failure does, which phase it was in. The transcript
+    // written so far stays in the result file.
+    CheckPhase phase = CheckPhase::reading;
+    try {
+        checkDependencyPreservation(reader, result, &phase);
+    } catch (const std::bad_alloc&) {
+        result.flush();
+        reportOutOfMemory(kProgram,
+                          phase == CheckPhase::reading ? "reading the problem file" : "deciding");
+        std::abort();
+    }
 
     result.flush();
     readError = problemBytes ? problemBytes->error() : 0;

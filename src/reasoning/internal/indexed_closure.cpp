@@ -1,14 +1,16 @@
 // IndexedClosure: building the index, and the closure by counters and a queue.
 #include "reasoning/internal/indexed_closure.h"
 
-#include <stdexcept>
+#include <new>
 
 namespace fdpreserve::internal {
 
 IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t universe)
     : localOf_(universe, 0) {
     if (dependencies.size() >= std::numeric_limits<DependencyIndex>::max()) {
-        throw std::length_error("too many dependencies");
+        // More than an id can number: a size that no table can be allocated for, reported as
+        // running out of memory is, in one line, by every program.
+        throw std::bad_array_new_length();
     }
 
     // localOf_ first holds each name's bits, then its local number.

@@ -2,7 +2,7 @@
 #include "reasoning/internal/scheme_index.h"
 
 #include <limits>
-#include <stdexcept>
+#include <new>
 
 namespace fdpreserve::internal {
 
@@ -26,7 +26,9 @@ SchemeIndex::SchemeIndex(const Decomposition& decomposition, const IndexedClosur
         ++position;
     }
     if (schemes_.size() >= std::numeric_limits<SchemeNumber>::max()) {
-        throw std::length_error("too many schemes");
+        // More than an id can number: a size that no table can be allocated for, reported as
+        // running out of memory is, in one line, by every program.
+        throw std::bad_array_new_length();
     }
 
     const std::size_t mentionedCount = closure.mentionedCount();
