@@ -12,6 +12,10 @@
 
 namespace fdpreserve {
 
+namespace internal {
+struct AttributeSetBytes;
+}  // namespace internal
+
 // A set of attribute ids held two ways at once: one byte per id of the universe, for a membership
 // test of one load and no shift (the closure's inner loop tests a dependency with little more; the
 // sparse family of bench/compare.py), and the list of members, so that size, copying and emptying
@@ -27,8 +31,8 @@ class AttributeSet {
     // A copy or an assignment takes the source's universe and names.
     AttributeSet(const AttributeSet&) = default;
     AttributeSet(AttributeSet&&) noexcept = default;
+    AttributeSet& operator=(const AttributeSet&) = default;
     AttributeSet& operator=(AttributeSet&&) noexcept = default;
-    AttributeSet& operator=(const AttributeSet& other);
 
     std::size_t size() const { return members_.size(); }
     bool empty() const { return members_.empty(); }
@@ -44,6 +48,13 @@ class AttributeSet {
         }
     }
 
+    // Adds every name of `source`, whose ids must be below this set's universe.
+    void insertAllOf(const AttributeSet& source) {
+        for (AttributeId id : source.members_) {
+            insertAttribute(id);
+        }
+    }
+
     // Removes every member, in time proportional to their number.
     void clear() {
         for (AttributeId id : members_) {
@@ -56,40 +67,19 @@ class AttributeSet {
     std::vector<AttributeId> ids() const;
     // The members in no particular order, for walks whose result does not depend on it.
     AttributeSetView members() const { return members_; }
-    // One byte per id of the universe, not 0 exactly for the members: for scans that test many
-    // ids in a row and keep the bytes at hand. Valid until the set is assigned to.
-    const unsigned char* heldBytes() const { return held_.data(); }
 
     friend bool operator==(const AttributeSet& a, const AttributeSet& b) {
         return a.ids() == b.ids();
     }
 
   private:
+    // The closure's inner loop reads the membership bytes directly
+    // (reasoning/internal/attribute_set_bytes.h).
+    friend struct internal::AttributeSetBytes;
+
     std::vector<unsigned char> held_;
     std::vector<AttributeId> members_;
     std::size_t universe_ = 0;
 };
-
-inline AttributeSet& AttributeSet::operator=(const AttributeSet& other) {
-    if (this == &other) {
-        return *this;
-    }
-    if (universe() != other.universe()) {
-        return *this = AttributeSet(other);
-    }
-    // Same universe: the closure assigns its start set once per call, and reusing the memory
-    // instead of copying two universe-sized arrays keeps that at the cost of the members (the
-    // sparse family of bench/compare.py shows it).
-    clear();
-    insertAll(*this, other.members());
-    return *this;
-}
-
-inline bool containsAll(const AttributeSet& container, const AttributeSet& candidate) {
-    return containsAll(container, candidate.members());
-}
-inline void insertAll(AttributeSet& target, const AttributeSet& source) {
-    insertAll(target, source.members());
-}
 
 }  // namespace fdpreserve

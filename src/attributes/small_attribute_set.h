@@ -32,8 +32,20 @@ class SmallAttributeSet {
     void insertAttribute(AttributeId id) { words_[id >> 6] |= std::uint64_t{1} << (id & 63); }
     void clear() { words_ = {}; }
 
-    const std::array<std::uint64_t, Words>& words() const { return words_; }
-    std::array<std::uint64_t, Words>& words() { return words_; }
+    // Whether this set holds every name of `candidate`: a masked compare and an or per word.
+    bool holdsAllOf(const SmallAttributeSet& candidate) const {
+        std::uint64_t missing = 0;
+        for (std::size_t i = 0; i < Words; ++i) {
+            missing |= candidate.words_[i] & ~words_[i];
+        }
+        return missing == 0;
+    }
+    // Adds every name of `source`: an or per word.
+    void insertAllOf(const SmallAttributeSet& source) {
+        for (std::size_t i = 0; i < Words; ++i) {
+            words_[i] |= source.words_[i];
+        }
+    }
 
     friend bool operator==(const SmallAttributeSet&, const SmallAttributeSet&) = default;
 
@@ -46,23 +58,6 @@ SmallAttributeSet<Words> toSmallAttributeSet(AttributeSetView ids) {
     SmallAttributeSet<Words> set;
     insertAll(set, ids);
     return set;
-}
-
-// Word by word: a masked compare and an or per word.
-template <std::size_t Words>
-bool containsAll(const SmallAttributeSet<Words>& container,
-                 const SmallAttributeSet<Words>& candidate) {
-    std::uint64_t missing = 0;
-    for (std::size_t i = 0; i < Words; ++i) {
-        missing |= candidate.words()[i] & ~container.words()[i];
-    }
-    return missing == 0;
-}
-template <std::size_t Words>
-void insertAll(SmallAttributeSet<Words>& target, const SmallAttributeSet<Words>& source) {
-    for (std::size_t i = 0; i < Words; ++i) {
-        target.words()[i] |= source.words()[i];
-    }
 }
 
 }  // namespace fdpreserve

@@ -12,7 +12,7 @@ namespace fdpreserve {
 AttributeSet attributeClosure(const AttributeSet& start, const DependencyList& dependencies) {
     const std::size_t universe = std::max(start.universe(), dependencies.idLimit());
     AttributeSet startCopy(universe);
-    insertAll(startCopy, start);
+    startCopy.insertAllOf(start);
     const internal::GeneralDependencyTable table = internal::dependencyTable(dependencies);
     AttributeSet result(universe);
     internal::attributeClosureInto(startCopy, table, result);

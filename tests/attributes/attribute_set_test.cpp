@@ -60,8 +60,19 @@ TYPED_TEST(WorkingSet, ContainsAll) {
     EXPECT_TRUE(containsAll(holder, AttributeSetView(some)));
     const std::vector<AttributeId> oneMissing = {1, 71};
     EXPECT_FALSE(containsAll(holder, AttributeSetView(oneMissing)));
-    EXPECT_TRUE(containsAll(holder, makeSet<TypeParam>({2, 70})));
-    EXPECT_FALSE(containsAll(holder, makeSet<TypeParam>({2, 3})));
+}
+
+// The word-wise inclusion: a name missing from any word, the last one included, fails it.
+TEST(SmallAttributeSet, HoldsAllOfTestsEveryWord) {
+    const SmallAttributeSet<3> holder =
+        toSmallAttributeSet<3>(std::vector<AttributeId>{1, 70, 191});
+    EXPECT_TRUE(holder.holdsAllOf(SmallAttributeSet<3>{}));
+    EXPECT_TRUE(holder.holdsAllOf(toSmallAttributeSet<3>(std::vector<AttributeId>{1, 191})));
+    for (AttributeId missing : {0U, 71U, 190U}) {
+        EXPECT_FALSE(
+            holder.holdsAllOf(toSmallAttributeSet<3>(std::vector<AttributeId>{1, 70, missing})))
+            << missing;
+    }
 }
 
 TYPED_TEST(WorkingSet, IntersectIntoKeepsTheTargetsNames) {
@@ -77,7 +88,7 @@ TYPED_TEST(WorkingSet, IntersectIntoKeepsTheTargetsNames) {
 
 TYPED_TEST(WorkingSet, InsertAllMakesTheUnion) {
     TypeParam target = makeSet<TypeParam>({1, 2});
-    insertAll(target, makeSet<TypeParam>({2, 90}));
+    target.insertAllOf(makeSet<TypeParam>({2, 90}));
     EXPECT_EQ(idsOf(target), (std::vector<AttributeId>{1, 2, 90}));
     EXPECT_EQ(target.size(), 3U);
 }

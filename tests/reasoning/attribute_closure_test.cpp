@@ -19,18 +19,6 @@ using testing::describe;
 using testing::ReadProblem;
 using testing::readProblem;
 
-// A range that counts how often it is walked: each pass of the closure walks the whole list once.
-template <class Table>
-struct CountedWalks {
-    const Table& table;
-    int* walks;
-    auto begin() const {
-        ++*walks;
-        return table.begin();
-    }
-    auto end() const { return table.end(); }
-};
-
 // How each representation is built and read back.
 template <class Set>
 struct Representation;
@@ -55,9 +43,8 @@ struct Representation<SmallAttributeSet<Words>> {
     static auto table(const DependencyList& dependencies, std::size_t) {
         return internal::smallDependencyTable<Words>(dependencies);
     }
-    static void appendEmptyLhs(std::vector<internal::SmallDependency<Words>>& table,
-                               AttributeSetView rhs) {
-        table.push_back({SmallAttributeSet<Words>{}, toSmallAttributeSet<Words>(rhs)});
+    static void appendEmptyLhs(internal::SmallDependencyTable<Words>& table, AttributeSetView rhs) {
+        table.records.push_back({SmallAttributeSet<Words>{}, toSmallAttributeSet<Words>(rhs)});
     }
     static std::vector<AttributeId> ids(const SmallAttributeSet<Words>& set) {
         std::vector<AttributeId> ids;
@@ -116,12 +103,15 @@ TYPED_TEST(Closure, PlainIterativeClosure) {
         }
         const auto table = Rep::table(problem.dependencies, universe);
         const TypeParam startBefore = start;
-        int passes = 0;
+        // A result that holds names of an earlier closure: every one of them must go.
         TypeParam result = Rep::empty(universe);
-        attributeClosureInto(start, CountedWalks<decltype(table)>{table, &passes}, result);
+        result.insertAttribute(problem.id("Z"));
+        attributeClosureInto(start, table, result);
         EXPECT_EQ(describe(Rep::ids(result), problem.names), row.closure) << row.label;
-        EXPECT_EQ(passes, row.passes) << row.label;
         EXPECT_EQ(Rep::ids(start), Rep::ids(startBefore)) << row.label << ": start changed";
+        TypeParam grown = start;
+        EXPECT_EQ(table.growToClosure(grown), static_cast<std::size_t>(row.passes)) << row.label;
+        EXPECT_EQ(Rep::ids(grown), Rep::ids(result)) << row.label;
     }
 }
 

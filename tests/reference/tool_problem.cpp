@@ -15,6 +15,8 @@ namespace fdpreserve {
 namespace {
 
 using internal::attributeClosureInto;
+using internal::dependencyTable;
+using internal::GeneralDependencyTable;
 using internal::PreservationWorkspace;
 using internal::preservesDependencyWith;
 
@@ -122,8 +124,7 @@ std::vector<RepresentationClosure> closuresOf(const ToolProblem& problem, const 
         closures.push_back(std::move(entry));
     }
     {
-        const std::vector<FunctionalDependency> table(problem.dependencies.begin(),
-                                                      problem.dependencies.end());
+        const GeneralDependencyTable table = dependencyTable(problem.dependencies);
         AttributeSet closure(problem.names.size());
         attributeClosureInto(startSet, table, closure);
         AttributeSet again(problem.names.size());

@@ -9,6 +9,7 @@
 #include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
 #include "reasoning/dependency_list.h"
+#include "reasoning/internal/attribute_set_bytes.h"
 
 namespace fdpreserve::internal {
 
@@ -18,20 +19,21 @@ struct LhsIds {
     AttributeId first = 0;
     std::uint32_t size = 0;
     const AttributeId* ids = nullptr;
-};
 
-inline bool containsAll(const AttributeSet& container, const LhsIds& candidate) {
-    if (!container.contains(candidate.first)) {
-        // An empty lhs (its first id is 0 by convention) is held by every container.
-        return candidate.size == 0;
-    }
-    for (std::uint32_t i = 1; i < candidate.size; ++i) {
-        if (!container.contains(candidate.ids[i])) {
-            return false;
+    // Whether `set` holds every id, the first one tested first.
+    bool heldBy(const AttributeSet& set) const {
+        if (!set.contains(first)) {
+            // An empty lhs (its first id is 0 by convention) is held by every set.
+            return size == 0;
         }
+        for (std::uint32_t i = 1; i < size; ++i) {
+            if (!set.contains(ids[i])) {
+                return false;
+            }
+        }
+        return true;
     }
-    return true;
-}
+};
 
 struct GeneralDependency {
     LhsIds lhs;
@@ -48,8 +50,9 @@ struct GeneralDependencyTable {
     std::vector<GeneralDependency> records;
     bool anyEmptyLhs = false;  // an empty lhs holds in every set, whatever its first id says
 
-    auto begin() const { return records.begin(); }
-    auto end() const { return records.end(); }
+    // The plain iterative closure over this table: grows `result` to its closure. Returns the
+    // number of passes, the last of which added nothing.
+    std::size_t growToClosure(AttributeSet& result) const;
 };
 
 inline GeneralDependencyTable dependencyTable(const DependencyList& dependencies) {
@@ -67,39 +70,45 @@ inline GeneralDependencyTable dependencyTable(const DependencyList& dependencies
     return table;
 }
 
-// The plain iterative closure (growToClosure in plain_algorithms.h) over the general table: the
-// same passes, the same tests in the same order, with the first-id test over the dense array and
-// the set's membership bytes at hand (they stay in place while the set grows); a record is reached
-// only through a held first id.
-inline void growToClosure(AttributeSet& result, const GeneralDependencyTable& table) {
+// The plain iterative closure over the general table: walk every dependency in list order and add
+// its rhs whenever the result holds its whole lhs (later dependencies see what earlier ones added),
+// and repeat whole passes until one adds nothing. The same passes and the same tests in the same
+// order as the textbook loop, with the first-id test over the dense array and the set's membership
+// bytes at hand (they stay in place while the set grows); a record is reached only through a held
+// first id.
+inline std::size_t GeneralDependencyTable::growToClosure(AttributeSet& result) const {
+    std::size_t passes = 0;
     std::size_t rememberedSize = 0;
-    if (table.anyEmptyLhs) {
+    if (anyEmptyLhs) {
         // An empty lhs holds in every set, whatever its first id: every record is tested whole.
         while (result.size() != rememberedSize) {
             rememberedSize = result.size();
-            for (const GeneralDependency& dependency : table.records) {
-                if (containsAll(result, dependency.lhs)) {
+            ++passes;
+            for (const GeneralDependency& dependency : records) {
+                if (dependency.lhs.heldBy(result)) {
                     insertAll(result, dependency.rhs);
                 }
             }
         }
-        return;
+        return passes;
     }
-    const AttributeId* const firstIds = table.firstIds.data();
-    const AttributeId* const end = firstIds + table.firstIds.size();
-    const GeneralDependency* const records = table.records.data();
-    const unsigned char* const held = result.heldBytes();
+    const AttributeId* const firstIdsBegin = firstIds.data();
+    const AttributeId* const end = firstIdsBegin + firstIds.size();
+    const GeneralDependency* const recordsBegin = records.data();
+    const unsigned char* const held = AttributeSetBytes::held(result);
     while (result.size() != rememberedSize) {
         rememberedSize = result.size();
-        for (const AttributeId* first = firstIds; first != end; ++first) {
+        ++passes;
+        for (const AttributeId* first = firstIdsBegin; first != end; ++first) {
             if (held[*first] != 0) [[unlikely]] {
-                const GeneralDependency& dependency = records[first - firstIds];
-                if (containsAll(result, dependency.lhs)) {
+                const GeneralDependency& dependency = recordsBegin[first - firstIdsBegin];
+                if (dependency.lhs.heldBy(result)) {
                     insertAll(result, dependency.rhs);
                 }
             }
         }
     }
+    return passes;
 }
 
 // For SmallAttributeSet<Words>: both sides of each dependency as a few words, side by side.
@@ -110,12 +119,34 @@ struct SmallDependency {
 };
 
 template <std::size_t Words>
-std::vector<SmallDependency<Words>> smallDependencyTable(const DependencyList& dependencies) {
-    std::vector<SmallDependency<Words>> table;
-    table.reserve(dependencies.size());
+struct SmallDependencyTable {
+    std::vector<SmallDependency<Words>> records;
+
+    // The plain iterative closure, as GeneralDependencyTable::growToClosure walks it, with an
+    // inclusion test of a masked compare per word. Returns the number of passes.
+    std::size_t growToClosure(SmallAttributeSet<Words>& result) const {
+        std::size_t passes = 0;
+        std::size_t rememberedSize = 0;
+        while (result.size() != rememberedSize) {
+            rememberedSize = result.size();
+            ++passes;
+            for (const SmallDependency<Words>& dependency : records) {
+                if (result.holdsAllOf(dependency.lhs)) {
+                    result.insertAllOf(dependency.rhs);
+                }
+            }
+        }
+        return passes;
+    }
+};
+
+template <std::size_t Words>
+SmallDependencyTable<Words> smallDependencyTable(const DependencyList& dependencies) {
+    SmallDependencyTable<Words> table;
+    table.records.reserve(dependencies.size());
     for (const FunctionalDependency& dependency : dependencies) {
-        table.push_back({toSmallAttributeSet<Words>(dependency.lhs),
-                         toSmallAttributeSet<Words>(dependency.rhs)});
+        table.records.push_back({toSmallAttributeSet<Words>(dependency.lhs),
+                                 toSmallAttributeSet<Words>(dependency.rhs)});
     }
     return table;
 }

@@ -11,6 +11,7 @@
 #include "attributes/attribute_set.h"
 #include "attributes/small_attribute_set.h"
 #include "reasoning/decomposition.h"
+#include "reasoning/internal/attribute_set_bytes.h"
 
 namespace fdpreserve::internal {
 
@@ -21,39 +22,23 @@ inline constexpr bool kGrowsInRegisters = false;
 template <std::size_t Words>
 inline constexpr bool kGrowsInRegisters<SmallAttributeSet<Words>> = true;
 
-// The plain iterative closure: walk every dependency in list order and add its rhs whenever the
-// result holds its whole lhs (later dependencies see what earlier ones added), and repeat whole
-// passes until one adds nothing. Nothing is cached between calls and there is no index: every pass
-// tests every dependency. `Dependencies` is a range of records with `lhs` and `rhs` in a form that
-// containsAll and insertAll take with `Set` (dependency_table.h).
-template <class Set, class Dependencies>
-void growToClosure(Set& result, const Dependencies& dependencies) {
-    std::size_t rememberedSize = 0;
-    while (result.size() != rememberedSize) {
-        rememberedSize = result.size();
-        for (const auto& dependency : dependencies) {
-            if (containsAll(result, dependency.lhs)) {
-                insertAll(result, dependency.rhs);
-            }
-        }
-    }
-}
-
 // The closure of `start`, written into `result`, whose memory a caller may reuse from call to
 // call. Always inlined: the preservation test calls it for every scheme, mostly with an empty
 // start set, where the call itself would cost more than the closure (micro benchmark
 // BM_PreservesDependency).
+// `Dependencies` is the table laid out for `Set` (dependency_table.h), whose growToClosure walks
+// it.
 template <class Set, class Dependencies>
 [[gnu::always_inline]] inline void attributeClosureInto(const Set& start,
                                                         const Dependencies& dependencies,
                                                         Set& result) {
     if constexpr (kGrowsInRegisters<Set>) {
         Set grown = start;
-        growToClosure(grown, dependencies);
+        dependencies.growToClosure(grown);
         result = grown;
     } else {
-        result = start;
-        growToClosure(result, dependencies);
+        AttributeSetBytes::assignMembers(result, start);
+        dependencies.growToClosure(result);
     }
 }
 
@@ -123,7 +108,7 @@ inline bool intersectSchemeInto(const PaddedScheme& scheme, const AttributeSet& 
         return false;
     }
     if (scheme.ids.size() <= 4) {
-        const unsigned char* const held = working.heldBytes();
+        const unsigned char* const held = AttributeSetBytes::held(working);
         const unsigned any = held[scheme.firstFour[0]] | held[scheme.firstFour[1]] |
                              held[scheme.firstFour[2]] | held[scheme.firstFour[3]];
         if (any == 0) {
@@ -168,7 +153,7 @@ bool preservesDependencyWith(const Schemes& decomposition, AttributeSetView lhs,
             }
             attributeClosureInto(work.part, dependencies, work.closure);
             intersectSchemeInto(scheme, work.closure, work.part);
-            insertAll(work.reached, work.part);
+            work.reached.insertAllOf(work.part);
         }
     }
     return containsAll(work.reached, rhs);
