@@ -7,8 +7,8 @@
 
 namespace fdpreserve {
 
-// `text` as it can stand inside a one-line message on a terminal: printable ASCII but the
-// backslash and the UTF-8 of visible characters stay as they are; every other byte is shown as
+// `text` as it can stand inside a one-line message on a terminal: printable ASCII other than the
+// backslash, and the UTF-8 of visible characters, stay as they are; every other byte is shown as
 // \xHH: the backslash (\x5c), C0 and C1 controls and DEL, raw or encoded, the UTF-8 of every
 // character that isInvisibleCodePoint() names, and every byte that is not part of valid UTF-8.
 // So a name can never move the cursor, change colours, end or reorder the line or hide itself,
