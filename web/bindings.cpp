@@ -1,5 +1,6 @@
-// The WebAssembly module's two functions over the library: the result file and the JSON report
-// of a problem given as bytes. web/module_api.js wraps them for JavaScript.
+// The WebAssembly module's functions over the library: the result file and the JSON report of a
+// problem given as bytes, and the command line's escaping of a name. web/module_api.js wraps them
+// for JavaScript.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "report/explained_dependencies.h"
 #include "report/json_report.h"
 #include "util/byte_source.h"
+#include "util/message.h"
 
 namespace {
 
@@ -48,6 +50,13 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationJson(const char* bytes, st
     std::ostringstream report;
     fdpreserve::writeJsonReport(problem, explained, report);
     return keepAnswer(report);
+}
+
+// printable() of bytes[0, length): a name or a path as the command line shows it, the text that
+// the page's own escaping of names is tested against.
+EMSCRIPTEN_KEEPALIVE const char* fdpreservePrintable(const char* bytes, std::size_t length) {
+    answer = fdpreserve::printable({bytes, length});
+    return answer.data();
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t fdpreserveAnswerSize() {

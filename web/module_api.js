@@ -1,11 +1,24 @@
 // The module's face to JavaScript, appended to the code Emscripten writes: problem bytes in (a
 // Uint8Array, so that bytes that are not UTF-8 survive), the result file's bytes or the JSON
-// report's text out. The same two calls serve the page's workers and the tests under node.
+// report's text out. The same calls serve the page's workers and the tests under node.
+
+// What a call throws when the module's memory has no room for the bytes it is given: _malloc
+// answers 0 once the memory cannot grow. The worker reports it as it reports std::bad_alloc, as
+// running out of memory.
+function fdpreserveOutOfMemory(size) {
+  var error = new Error('no room for ' + size + ' bytes in the module\'s memory');
+  error.name = 'OutOfMemoryError';
+  return error;
+}
 
 // Copies `bytes` into the module's memory, calls `exported` on them and returns a copy of the
 // answer's bytes.
 function fdpreserveCall(exported, bytes) {
-  var input = _malloc(Math.max(bytes.length, 1));
+  var size = Math.max(bytes.length, 1);
+  var input = _malloc(size);
+  if (input === 0) {
+    throw fdpreserveOutOfMemory(size);
+  }
   try {
     HEAPU8.set(bytes, input);
     var answer = exported(input, bytes.length);
@@ -24,4 +37,10 @@ Module['resultFile'] = function (bytes) {
 // The JSON report of the problem, as text.
 Module['explanationJson'] = function (bytes) {
   return new TextDecoder().decode(fdpreserveCall(_fdpreserveExplanationJson, bytes));
+};
+
+// The bytes of a name or path as fdpreserve-explain shows it in its text report and messages
+// (printable ASCII, \xHH escapes and visible UTF-8): what the page's names are held to.
+Module['printable'] = function (bytes) {
+  return fdpreserveCall(_fdpreservePrintable, bytes);
 };

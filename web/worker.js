@@ -6,9 +6,10 @@
 const modulePromise = createFdpreserveModule();
 
 // What went wrong in a call, in words for the page. The library throws nothing but
-// std::bad_alloc; with C++ exceptions left uncaught it reaches JavaScript as a bare number.
+// std::bad_alloc; with C++ exceptions left uncaught it reaches JavaScript as a bare number. The
+// module's bindings throw an OutOfMemoryError when the problem's bytes find no room.
 function describeFailure(error) {
-  if (typeof error === 'number') {
+  if (typeof error === 'number' || (error && error.name === 'OutOfMemoryError')) {
     return 'the check ran out of memory';
   }
   if (error instanceof WebAssembly.RuntimeError || error instanceof RangeError) {

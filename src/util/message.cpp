@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "util/invisible_code_points.h"
 #include "util/utf8.h"
 
 namespace fdpreserve {
@@ -16,25 +17,13 @@ void appendEscaped(std::string& shown, unsigned char byte) {
     shown += escaped;
 }
 
-// Characters that show nothing yet change what a line looks like: the soft hyphen, the zero-width
-// characters and marks, the bidirectional embeddings, overrides and isolates, which can make a
-// line read backwards, the line and paragraph separators, which some viewers break lines at, the
-// byte-order mark, the interlinear annotation controls and the tag characters.
-bool isInvisibleFormat(char32_t value) {
-    return value == 0xad || value == 0x61c || value == 0x180e ||
-           (value >= 0x200b && value <= 0x200f) || (value >= 0x2028 && value <= 0x202e) ||
-           (value >= 0x2060 && value <= 0x2064) || (value >= 0x2066 && value <= 0x206f) ||
-           value == 0xfeff || (value >= 0xfff9 && value <= 0xfffb) || value == 0xe0001 ||
-           (value >= 0xe0020 && value <= 0xe007f);
-}
-
-// The length of the UTF-8 sequence of a printable character that starts `text`, or 0 when its
-// first byte starts none: bytes that are not valid UTF-8, a C1 control (U+0080 to U+009F), which
-// a terminal obeys as it would the raw byte 0x80 to 0x9f, or an invisible format character.
-std::size_t printableSequenceLength(std::string_view text) {
+// The length of the UTF-8 sequence of a visible character that starts `text` (its first byte is
+// 0x80 or above), or 0 when it starts none: bytes that are not valid UTF-8, or a character of the
+// invisible table, which holds the C1 controls (a terminal obeys U+009B as it would the raw byte
+// 0x9b) and every character that hides itself or reorders the line.
+std::size_t visibleSequenceLength(std::string_view text) {
     const Utf8Character character = decodeUtf8(text);
-    const bool c1Control = character.value >= 0x80 && character.value <= 0x9f;
-    return c1Control || isInvisibleFormat(character.value) ? 0 : character.length;
+    return isInvisibleCodePoint(character.value) ? 0 : character.length;
 }
 
 }  // namespace
@@ -44,8 +33,9 @@ std::string printable(std::string_view text) {
     shown.reserve(text.size());
     while (!text.empty()) {
         const auto byte = static_cast<unsigned char>(text[0]);
-        const std::size_t sequence = byte < 0x80 ? 0 : printableSequenceLength(text);
-        if (byte >= 0x20 && byte < 0x7f) {
+        const std::size_t sequence = byte < 0x80 ? 0 : visibleSequenceLength(text);
+        // Not the backslash, which starts every escape, so that what is shown reads back one way.
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             shown += text[0];
         } else if (sequence != 0) {
             shown.append(text.substr(0, sequence));

@@ -7,10 +7,12 @@
 
 namespace fdpreserve {
 
-// `text` as it can stand inside a one-line message on a terminal: printable ASCII and the UTF-8
-// of printable characters stay as they are; every other byte (C0 and C1 controls, DEL, raw or
-// encoded, and every byte that is not part of valid UTF-8) is shown as \xHH, so a name can never
-// move the cursor, change colours or end the line.
+// `text` as it can stand inside a one-line message on a terminal: printable ASCII other than the
+// backslash, and the UTF-8 of visible characters, stay as they are; every other byte is shown as
+// \xHH: the backslash (\x5c), C0 and C1 controls and DEL, raw or encoded, the UTF-8 of every
+// character that isInvisibleCodePoint() names, and every byte that is not part of valid UTF-8.
+// So a name can never move the cursor, change colours, end or reorder the line or hide itself,
+// and two different texts are never shown alike: every backslash shown starts an escape.
 std::string printable(std::string_view text);
 
 // Writes "PROGRAM: WHAT 'PATH': REASON" and a line end to standard error, the reason being the

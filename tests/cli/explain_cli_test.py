@@ -345,6 +345,8 @@ class Trouble(ExplainTestCase):
              % str(self.dir / "missing.txt").encode()),
             ("a directory", str(self.dir / "folder"), b"cannot read problem file"),
             ("control bytes in the path", "missing\nfile", b"'missing\\x0afile'"),
+            ("a backslash and an invisible character in the path", "missing\\x\u034fy",
+             b"'missing\\x5cx\\xcd\\x8fy'"),
         ]
         for label, path, part in cases:
             with self.subTest(label):

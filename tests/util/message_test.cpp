@@ -3,13 +3,69 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "util/invisible_code_points.h"
 
 namespace fdpreserve {
 namespace {
 
 using namespace std::string_literals;
+
+// The bytes that printable(text) stands for: every \xHH read back as its byte, every other byte
+// as itself. printable is unambiguous when this gives `text` back for every text.
+std::string readBack(std::string_view shown) {
+    std::string bytes;
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        if (shown[at] == '\\' && shown.substr(at + 1, 1) == "x" && at + 3 < shown.size()) {
+            bytes +=
+                static_cast<char>(std::stoi(std::string(shown.substr(at + 2, 2)), nullptr, 16));
+            at += 3;
+        } else {
+            bytes += shown[at];
+        }
+    }
+    return bytes;
+}
+
+// The UTF-8 of a code point that is not a surrogate.
+std::string utf8Of(char32_t value) {
+    std::string bytes;
+    const auto byte = [&](char32_t bits) { bytes += static_cast<char>(bits); };
+    if (value < 0x80) {
+        byte(value);
+    } else if (value < 0x800) {
+        byte(0xc0 | (value >> 6));
+        byte(0x80 | (value & 0x3f));
+    } else if (value < 0x10000) {
+        byte(0xe0 | (value >> 12));
+        byte(0x80 | ((value >> 6) & 0x3f));
+        byte(0x80 | (value & 0x3f));
+    } else {
+        byte(0xf0 | (value >> 18));
+        byte(0x80 | ((value >> 12) & 0x3f));
+        byte(0x80 | ((value >> 6) & 0x3f));
+        byte(0x80 | (value & 0x3f));
+    }
+    return bytes;
+}
+
+// Every byte of `bytes` as \xHH.
+std::string escapedBytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        shown += "\\x";
+        shown += kHex[value >> 4];
+        shown += kHex[value & 15];
+    }
+    return shown;
+}
 
 struct PrintableCase {
     const char* label;
@@ -30,7 +86,8 @@ TEST(Printable, ShowsPrintableCharactersAndEscapesEveryOtherByte) {
         {"last three-byte before the surrogates", "\xed\x9f\xbf", "\xed\x9f\xbf"},  // U+D7FF
         {"first three-byte after the surrogates", "\xee\x80\x80", "\xee\x80\x80"},  // U+E000
         {"four-byte UTF-8", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},                // U+1F600
-        {"largest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},             // U+10FFFF
+        {"last code point before the last noncharacters", "\xf4\x8f\xbf\xbd",
+         "\xf4\x8f\xbf\xbd"},  // U+10FFFD
         {"raw C1 control sequence introducer (CSI m: colours off)", "a\x9bmz", "a\\x9bmz"},
         {"every raw C1 edge", "\x80\x9f", "\\x80\\x9f"},
         {"C1 control encoded in UTF-8", "a\xc2\x9bmz", "a\\xc2\\x9bmz"},
@@ -69,10 +126,116 @@ TEST(Printable, ShowsPrintableCharactersAndEscapesEveryOtherByte) {
         {"sequence cut by a new lead byte", "\xe2\xc3\xa9", "\\xe2\xc3\xa9"},
         {"sequence cut by a control", "\xc3\n", "\\xc3\\x0a"},
         {"bytes F5 to FF", "\xf5\xf8\xfc\xfe\xff", "\\xf5\\xf8\\xfc\\xfe\\xff"},
+        {"a backslash, which starts every escape", "a\\b", "a\\x5cb"},
+        {"a name spelled like an escape", "\\x22\\x22", "\\x5cx22\\x5cx22"},
+        {"combining grapheme joiner (U+034F)", "x\xcd\x8fy", "x\\xcd\\x8fy"},
+        {"Mongolian free variation selector (U+180B)", "\xe1\xa0\x8b", "\\xe1\\xa0\\x8b"},
+        {"Hangul filler (U+3164)", "\xe3\x85\xa4", "\\xe3\\x85\\xa4"},
+        {"Hangul jungseong filler (U+1160)", "\xe1\x85\xa0", "\\xe1\\x85\\xa0"},
+        {"halfwidth Hangul filler (U+FFA0)", "\xef\xbe\xa0", "\\xef\\xbe\\xa0"},
+        {"variation selector 17 (U+E0100)", "\xf3\xa0\x84\x80", "\\xf3\\xa0\\x84\\x80"},
+        {"noncharacter U+FFFE", "\xef\xbf\xbe", "\\xef\\xbf\\xbe"},
+        {"noncharacter U+FDD0", "\xef\xb7\x90", "\\xef\\xb7\\x90"},
+        {"last noncharacter (U+10FFFF)", "\xf4\x8f\xbf\xbf", "\\xf4\\x8f\\xbf\\xbf"},
+        {"paragraph separator (U+2029)", "\xe2\x80\xa9", "\\xe2\\x80\\xa9"},
+        {"Arabic number sign, a format character (U+0600)", "\xd8\x80", "\\xd8\\x80"},
+        {"visible neighbours of the fillers stay", "\xe1\x85\xa1\xe3\x85\xa5",
+         "\xe1\x85\xa1\xe3\x85\xa5"},  // U+1161, U+3165
         {"F5 with continuation bytes", "\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
     };
     for (const PrintableCase& row : cases) {
         EXPECT_EQ(printable(row.text), row.shown) << row.label;
+    }
+}
+
+TEST(Printable, EscapesEveryCodePointOfTheInvisibleTableAndNoOther) {
+    // Every code point, in one, two, three and four bytes: a visible one is shown as its UTF-8, an
+    // invisible one as the \xHH of each of its bytes.
+    std::size_t escaped = 0;
+    for (char32_t value = 0; value <= 0x10ffff; ++value) {
+        if (value >= 0xd800 && value <= 0xdfff) {
+            continue;  // surrogates have no UTF-8
+        }
+        const std::string bytes = utf8Of(value);
+        const bool hidden = isInvisibleCodePoint(value) || value == '\\';
+        const std::string shown = printable(bytes);
+        if (shown != (hidden ? escapedBytes(bytes) : bytes)) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned long>(value) << " shown as "
+                          << shown;
+            break;
+        }
+        escaped += hidden ? 1 : 0;
+    }
+    std::size_t tableSize = 1;  // the backslash
+    for (const CodePointRange& range : invisibleCodePointRanges()) {
+        tableSize += range.last - range.first + 1;
+    }
+    EXPECT_EQ(escaped, tableSize);
+}
+
+// Pairs of texts that a careless escape would show alike.
+struct LookAlikes {
+    const char* label;
+    std::string one;
+    std::string other;
+};
+
+TEST(Printable, NeverShowsTwoTextsAlike) {
+    const std::vector<LookAlikes> pairs = {
+        {"two quotes and their escapes spelled out", "\"\"", "\\x22\\x22"},
+        {"a backslash escape and the byte it names", "\\x0a", "\n"},
+        {"an escape spelled out and a right-to-left override", "\\xe2\\x80\\xae", "\xe2\x80\xae"},
+        {"an escape spelled out and a byte that is not UTF-8", "\\xff", "\xff"},
+        {"a backslash before an escaped byte", "\\\x01", "\\x5c\x01"},
+        {"a combining grapheme joiner and nothing", "xy", "x\xcd\x8fy"},
+        {"a Hangul filler and a space", " ", "\xe3\x85\xa4"},
+    };
+    for (const LookAlikes& pair : pairs) {
+        EXPECT_NE(printable(pair.one), printable(pair.other)) << pair.label;
+        EXPECT_EQ(readBack(printable(pair.one)), pair.one) << pair.label;
+        EXPECT_EQ(readBack(printable(pair.other)), pair.other) << pair.label;
+    }
+}
+
+TEST(Printable, ReadsBackToTheSameBytesForRandomTexts) {
+    // Pieces that make escapes, parts of them and invisible characters likely to meet, so that an
+    // escape that could be read two ways shows up.
+    const std::vector<std::string> pieces = {"\\",
+                                             "x",
+                                             "2",
+                                             "f",
+                                             "A",
+                                             "\"",
+                                             ",",
+                                             " ",
+                                             "\n",
+                                             "\0"s,
+                                             "\x7f",
+                                             "\x9b",
+                                             "\xc2",
+                                             "\xc2\x9b",
+                                             "\xe2\x80\xae",
+                                             "\xcd\x8f",
+                                             "\xef\xbf\xbe",
+                                             "\xf3\xa0\x84\x80",
+                                             "\xf4\x8f\xbf",
+                                             "\xcf\x83",
+                                             "\xe2\x82\xac",
+                                             "\xff",
+                                             "\x80"};
+    std::mt19937 random(20251215);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 12;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (random() % 4 == 0) {
+                text += static_cast<char>(random() % 256);
+            } else {
+                text += pieces[random() % pieces.size()];
+            }
+        }
+        const std::string shown = printable(text);
+        ASSERT_EQ(readBack(shown), text) << "shown as " << shown;
     }
 }
 

@@ -1,19 +1,22 @@
 // The WebAssembly module under node, through the two calls the page's workers make:
 //
-//     node module_test.js MODULE EXAMPLES_DIR README
+//     node module_test.js MODULE EXAMPLES_DIR README PAGE_DIR
 //
 // resultFile must give every bundled example's expected file and every row of the README's
 // odd-input table byte for byte; explanationJson must agree with it on the verdict and explain
 // every dependency truthfully, checked against a plain reference of the preservation test on the
-// examples and on seeded random problems.
+// examples and on seeded random problems. The page's names (PAGE_DIR/names.js) must be shown as
+// the command line's printable() shows them, and the worker (PAGE_DIR/../worker.js) must report a
+// problem too large for the module's memory as running out of memory.
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {describe, it, before} = require('node:test');
+const vm = require('node:vm');
 
-const [modulePath, examplesDir, readmePath] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const [modulePath, examplesDir, readmePath, pageDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const VERDICT_OF_WORD = {'fuggosegorzo': 'preserved', 'nem fugosegorzo': 'not preserved'};
 
 let fdpreserve;
@@ -272,5 +275,112 @@ describe('explanationJson', () => {
       assert.equal(report.verdict, 'preserved', label);
       assert.deepEqual(report.dependencies, [], label);
     }
+  });
+});
+
+// The page's scripts `names` run in one fresh scope, as the assembled page runs them; `globals`
+// are what they find there.
+function loadPageScripts(names, globals) {
+  const context = vm.createContext({TextEncoder, ...globals});
+  for (const name of names) {
+    vm.runInContext(fs.readFileSync(path.join(pageDir, name), 'utf8'), context, {filename: name});
+  }
+  return context;
+}
+
+describe('names on the page', () => {
+  let page;
+  before(() => {
+    page = loadPageScripts(['invisible_code_points.js', 'names.js'], {});
+  });
+  const shownOnPage = (name) => page.shownNamePieces(name).map((piece) => piece.text).join('');
+  // fdpreserve-explain's text report: printable(), but "" for the empty name and \x22\x22 for the
+  // name made of two quotes.
+  const shownByCommandLine = (bytes) => (bytes.length === 0 ? '""'
+    : Buffer.from(bytes).equals(Buffer.from('""')) ? '\\x22\\x22'
+      : Buffer.from(fdpreserve.printable(bytes)).toString('utf8'));
+
+  it('shows every code point as the command line does', () => {
+    // In runs of 4096 code points, each run one name; surrogates have no UTF-8 of their own.
+    let escaped = 0;
+    for (let first = 0; first <= 0x10ffff; first += 4096) {
+      const codes = [];
+      for (let code = first; code < first + 4096 && code <= 0x10ffff; ++code) {
+        if (code < 0xd800 || code > 0xdfff) {
+          codes.push(code);
+        }
+      }
+      const name = String.fromCodePoint(...codes);
+      const expected = shownByCommandLine(Buffer.from(name, 'utf8'));
+      if (shownOnPage(name) !== expected) {
+        const code = codes.find((one) => shownOnPage(String.fromCodePoint(one)) !==
+          shownByCommandLine(Buffer.from(String.fromCodePoint(one), 'utf8')));
+        assert.fail(`U+${code.toString(16)}: the page shows ${JSON.stringify(shownOnPage(String.fromCodePoint(code)))}`);
+      }
+      escaped += codes.filter((code) => /^(\\x[0-9a-f]{2})+$/.test(shownOnPage(String.fromCodePoint(code)))).length;
+    }
+    // Each code point of the table, and the backslash.
+    // A script's top-level const is in the scope's lexical environment, not on its global object.
+    const tableSize = vm.runInContext('INVISIBLE_CODE_POINT_RANGES', page).reduce((sum, [first, last]) => sum + last - first + 1, 0);
+    assert.equal(escaped, tableSize + 1);
+  });
+
+  it('shows each name of a report as the command line does, whatever its bytes', () => {
+    const tricky = [
+      '""', '\\x22\\x22', 'a\\b', '\\', 'x\u034fy', '\u202etxt.exe', '\u3164', '\u115f\u1160', '\uffa0',
+      '\u{e0100}', '\ufffe', '\u{10ffff}', '\u0085', '\u2028', '\ufeffA', 'σ€😀', 'A\0B', ' ',
+    ].map((text) => Buffer.from(text, 'utf8'));
+    tricky.push(Buffer.from([0xff]), Buffer.from([0xe2, 0x82]), Buffer.from([0xc0, 0xaf]),
+                Buffer.from([0xed, 0xa0, 0x80]), Buffer.from([0x5c, 0xc2, 0x9b]));
+    // Random names, from pieces that make escapes and invisible characters likely: neither a
+    // comma nor a line end, which would split the scheme line.
+    const pieces = ['\\', 'x', '2', 'A', '"', ' ', '\r', '\t', '\x7f', '\u202e', '\u034f', '\ufffe', 'σ']
+      .map((text) => Buffer.from(text, 'utf8'))
+      .concat([[0xff], [0x80], [0xc2], [0xe2, 0x80], [0xf3, 0xa0, 0x84, 0x80]].map((bytes) => Buffer.from(bytes)));
+    let seed = 20251215;
+    const random = (n) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return Math.floor((seed / 2147483648) * n);
+    };
+    const names = [...tricky];
+    for (let round = 0; round < 500; ++round) {
+      const name = Buffer.concat(Array.from({length: 1 + random(8)}, () => pieces[random(pieces.length)]));
+      // A carriage return before the line end would belong to the line end.
+      names.push(name[name.length - 1] === 0x0d ? Buffer.concat([name, Buffer.from('x')]) : name);
+    }
+    for (const bytes of names) {
+      const report = JSON.parse(fdpreserve.explanationJson(Buffer.concat([bytes, Buffer.from('\n')])));
+      assert.deepEqual(report.schemes[0].names.length, 1, bytes.toString('latin1'));
+      const name = report.schemes[0].names[0];
+      assert.equal(shownOnPage(name), shownByCommandLine(bytes), JSON.stringify(bytes.toString('latin1')));
+    }
+  });
+});
+
+describe('a problem too large for the memory', () => {
+  // More than the module's whole memory may grow to (2 GiB): _malloc cannot give it room. The
+  // array is never written, so it takes no memory of the machine's.
+  const tooLarge = () => new Uint8Array(2 ** 31);
+
+  it('is refused with an OutOfMemoryError before anything is copied', () => {
+    for (const call of ['resultFile', 'explanationJson']) {
+      assert.throws(() => fdpreserve[call](tooLarge()), {name: 'OutOfMemoryError'}, call);
+    }
+    // The module goes on working.
+    assert.equal(Buffer.from(fdpreserve.resultFile(Buffer.from('A,B\n\nA->B\n'))).toString(),
+                 'A,B\n\nA->B\n\n\nfuggosegorzo');
+  });
+
+  it('is reported by the worker as running out of memory', async () => {
+    const answers = [];
+    const self = {postMessage: (answer) => answers.push(answer)};
+    loadPageScripts(['../worker.js'], {self, createFdpreserveModule: () => Promise.resolve(fdpreserve)});
+    for (const kind of ['explanation', 'result-file']) {
+      self.onmessage({data: {job: 1, kind, bytes: tooLarge()}});
+    }
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    // The answers are objects of the worker's scope: compared as plain data.
+    assert.deepEqual(JSON.parse(JSON.stringify(answers)), [{job: 1, kind: 'explanation', error: 'the check ran out of memory'},
+                               {job: 1, kind: 'result-file', error: 'the check ran out of memory'}]);
   });
 });

@@ -276,6 +276,21 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "page-position").text, "1–50 of 3000")
         self.assertEqual(self.lost_lines_on_page(), [count + 2, count + 1002, count + 2002])
 
+    def test_names_are_escaped_as_the_command_line_escapes_them(self):
+        self.open_page()
+        # A right-to-left override, a combining grapheme joiner, a Hangul filler, a backslash and
+        # the name of two quotes beside the empty name.
+        self.set_problem('a\u202eb,x\u034fy,\u3164,\\x41,"",\n\n"",\\x41->a\u202eb,x\u034fy,\u3164\n')
+        self.dependency_item(3).find_element(By.TAG_NAME, "summary").click()
+        shown = self.js("return [...document.querySelectorAll('#dependencies .name')]"
+                        ".map((name) => name.textContent)")
+        for expected in ('a\\xe2\\x80\\xaeb', 'x\\xcd\\x8fy', '\\xe3\\x85\\xa4', '\\x5cx41',
+                         '\\x22\\x22', '""'):
+            self.assertIn(expected, shown)
+        text = self.js("return document.getElementById('dependencies').textContent")
+        for hidden in ("\u202e", "\u034f", "\u3164"):
+            self.assertNotIn(hidden, text)
+
     # ---- where the problem comes from
 
     def test_opening_a_file_checks_its_own_bytes(self):

@@ -47,26 +47,69 @@ function namesInOrder(lists) {
     .map((entry) => entry.name);
 }
 
-// A name as shown: control bytes and bytes that are not UTF-8 as \xHH, the empty name as "".
+// Whether `code` is a code point of INVISIBLE_CODE_POINT_RANGES (invisible_code_points.js).
+function isInvisibleCodePoint(code) {
+  let low = 0;
+  let high = INVISIBLE_CODE_POINT_RANGES.length;
+  while (low < high) {  // the first range that ends at or after `code`
+    const middle = (low + high) >> 1;
+    if (INVISIBLE_CODE_POINT_RANGES[middle][1] < code) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < INVISIBLE_CODE_POINT_RANGES.length && INVISIBLE_CODE_POINT_RANGES[low][0] <= code;
+}
+
+const BACKSLASH = 0x5c;
+
+// The pieces of a name as fdpreserve-explain's text report shows it, each {text, escape}: an
+// escape is one byte as \xHH. The same rule as the command line's, on the same table: the
+// backslash, every invisible character (controls, format characters, line and paragraph
+// separators, default ignorables, noncharacters) and every byte that is not UTF-8 show as the
+// \xHH of their bytes. The empty name is "" and the name made of two quotes \x22\x22, so that it
+// never reads as the empty one.
+function shownNamePieces(name) {
+  const escapeOf = (byte) => ({text: '\\x' + byte.toString(16).padStart(2, '0'), escape: true});
+  if (name === '') {
+    return [{text: '""', escape: false}];
+  }
+  if (name === '""') {
+    return [escapeOf(0x22), escapeOf(0x22)];
+  }
+  const pieces = [];
+  let plain = '';
+  const escape = (bytes) => {
+    if (plain !== '') {
+      pieces.push({text: plain, escape: false});
+      plain = '';
+    }
+    bytes.forEach((byte) => pieces.push(escapeOf(byte)));
+  };
+  for (const character of name) {
+    const code = character.codePointAt(0);
+    if (code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH) {
+      escape([code - 0xdc00]);
+    } else if (code === BACKSLASH || isInvisibleCodePoint(code)) {
+      escape(utf8Encoder.encode(character));
+    } else {
+      plain += character;
+    }
+  }
+  if (plain !== '') {
+    pieces.push({text: plain, escape: false});
+  }
+  return pieces;
+}
+
+// A name as shown on the page: shownNamePieces, each escape in a span of its own.
 function nameNode(name) {
   if (name === '') {
     return el('span', {class: 'name empty', title: 'the empty name'}, '""');
   }
-  const node = el('span', {class: 'name'});
-  let plain = '';
-  for (const character of name) {
-    const code = character.codePointAt(0);
-    const escaped = code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH ? code - 0xdc00
-      : code < 0x20 || code === 0x7f ? code : -1;
-    if (escaped < 0) {
-      plain += character;
-      continue;
-    }
-    node.append(plain, el('span', {class: 'byte'}, '\\x' + escaped.toString(16).padStart(2, '0')));
-    plain = '';
-  }
-  node.append(plain);
-  return node;
+  return el('span', {class: 'name'}, shownNamePieces(name).map(
+    (piece) => (piece.escape ? el('span', {class: 'byte'}, piece.text) : piece.text)));
 }
 
 // A set of names as {A, B}.

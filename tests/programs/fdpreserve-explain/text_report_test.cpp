@@ -162,6 +162,21 @@ TEST(WriteTextReport, WholeReports) {
          "    \"\"  \\x22\\x22  A\n"
          "    0   0         0\n"
          "    1   0         1\n"},
+        {"a name of two quotes and a name spelled like its escape, each shown its own way",
+         "A,\"\"\n\nA->\"\"\nA->\\x22\\x22\n",
+         "1 scheme, 3 names, 2 dependencies, 1 lost: not preserved\n"
+         "\n"
+         "line 3: A->\\x22\\x22 is preserved: the scheme \\x22\\x22,A (line 1) holds it\n"
+         "\n"
+         "line 4: A->\\x5cx22\\x5cx22 is lost\n"
+         "  from {A} the schemes reach only {\\x22\\x22,A}; missing: {\\x5cx22\\x5cx22}\n"
+         "  adding the scheme A,\\x5cx22\\x5cx22 would preserve it\n"
+         "  counterexample: two rows that agree on {\\x22\\x22,A} and differ on every other name "
+         "satisfy\n"
+         "  every dependency that holds inside the schemes, yet break A->\\x5cx22\\x5cx22:\n"
+         "    \\x22\\x22  A  \\x5cx22\\x5cx22\n"
+         "    0         0  0\n"
+         "    0         0  1\n"},
         {"empty problem: the summary alone", "",
          "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"},
     };
