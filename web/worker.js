@@ -1,7 +1,11 @@
 // The worker behind the page: it runs after the module's code (createFdpreserveModule) in one
 // script, answers each job with the JSON report or the result file, and never touches the page.
-// A job is {job, kind: 'explanation' | 'result-file', bytes: Uint8Array}.
-'use strict';
+// A job is {job, kind: 'explanation' | 'result-file', bytes: Uint8Array}. Whatever grows with the
+// problem is done here, so that the page's own thread only draws: the JSON report is parsed and
+// the problem's names sorted before the answer goes to the page.
+/* global createFdpreserveModule */
+
+import {namesInOrder} from './page/names.js';
 
 const modulePromise = createFdpreserveModule();
 
@@ -23,7 +27,11 @@ self.onmessage = (event) => {
     (module) => {
       try {
         if (kind === 'explanation') {
-          self.postMessage({job, kind, json: module.explanationJson(bytes)});
+          const json = module.explanationJson(bytes);
+          const report = JSON.parse(json);
+          const names = namesInOrder([...report.schemes.map((scheme) => scheme.names),
+                                      ...report.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
+          self.postMessage({job, kind, json, report, names});
         } else {
           const result = module.resultFile(bytes);
           self.postMessage({job, kind, bytes: result}, [result.buffer]);

@@ -8,7 +8,7 @@ const CHECK_KINDS = ['explanation', 'result-file'];
 // `workerSource` is the text of the worker (the module and web/worker.js). `onAnswer({kind, json |
 // bytes | error})` gets each answer for the latest problem only; `onStatus({busy, elapsedMs})` is
 // told which kinds are still running, at least every tenth of a second while one is.
-function createChecker(workerSource, onAnswer, onStatus) {
+export function createChecker(workerSource, onAnswer, onStatus) {
   // A blob made from the page's own text: workers load from it over http and from file:// alike.
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
   const lanes = CHECK_KINDS.map((kind) => ({kind, worker: null, job: 0, busy: false}));

@@ -1,10 +1,21 @@
-// The page's wiring: a change of the problem starts a check, the answers fill the views. Runs
-// after the assembler's constants: BUNDLED_EXAMPLES, DEFAULT_EXAMPLE and WORKER_SOURCE.
+// The page's wiring: a change of the problem starts a check, the answers fill the views.
 //
-// For tests and scripts: #problem is the editor, #verdict the verdict, #result-file the result
-// file's text; each of the last two has data-state "stale" from the moment the problem changes
-// until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks counts
-// the checks started.
+// For tests and scripts: #problem is the editor's text, #verdict the verdict, #result-file the
+// result file's text; each of the last two has data-state "stale" from the moment the problem
+// changes until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks
+// counts the checks started.
+
+import {BUNDLED_EXAMPLES, DEFAULT_EXAMPLE, WORKER_SOURCE} from 'fdpreserve:assets';
+import {createChecker} from './checker.js';
+import {createDiagnosticsView} from './diagnostics_view.js';
+import {debounced} from './dom.js';
+import {createProblemEditor} from './editor.js';
+import {createExplanationView} from './explanation_view.js';
+import {createLosslessView} from './lossless_view.js';
+import {createProblemInput} from './problem_input.js';
+import {createResultFileView} from './result_file_view.js';
+import {createSchemeGrid} from './scheme_grid.js';
+import {createSchemesView} from './schemes_view.js';
 
 // Typing waits this long for the next key before the problem is checked.
 const TYPING_PAUSE_MS = 250;
@@ -13,13 +24,33 @@ const SHOW_PROGRESS_AFTER_MS = 200;
 
 const byId = (id) => document.getElementById(id);
 
-const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'));
+// Set after the editor, which calls it back from its first edit on.
+let input = null;
+const editor = createProblemEditor(byId('problem-editor'), {
+  labelId: 'problem-label', noteId: 'input-note',
+  onEdit: () => input.edited(),
+  onCursorLine: (line) => explanation.focusLine(line),
+});
+const goToLine = (line) => editor.goToLine(line);
+
+const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'), goToLine);
+const schemesView = createSchemesView(
+  {section: byId('schemes'), list: byId('scheme-accounts'), trace: byId('scheme-trace'),
+   pager: byId('scheme-pager'), previous: byId('previous-scheme-page'), next: byId('next-scheme-page'),
+   position: byId('scheme-page-position')}, goToLine);
+const losslessView = createLosslessView(byId('lossless'), byId('lossless-heading'), byId('lossless-body'));
+const diagnosticsView = createDiagnosticsView(byId('diagnostics'), byId('diagnostics-heading'), goToLine);
 let currentReport = null;
+let currentNames = [];
 const explanation = createExplanationView(
   {verdict: byId('verdict'), list: byId('dependencies'), lostOnly: byId('lost-only'),
    pager: byId('pager'), previous: byId('previous-page'), next: byId('next-page'),
    position: byId('page-position')},
-  (dependency) => schemeGrid.show(currentReport, explanation.names(), dependency));
+  {onFocus: (dependency) => {
+    schemeGrid.show(currentReport, currentNames, dependency);
+    schemesView.focus(dependency);
+  },
+   onGoToLine: goToLine});
 const resultFile = createResultFileView(
   {text: byId('result-file'), note: byId('result-note'), downloadResult: byId('download-result'),
    downloadJson: byId('download-json')});
@@ -30,16 +61,20 @@ let firstVerdictShown = false;
 // Set from an edit until its check starts: answers that come meanwhile are for an older text.
 let editWaiting = false;
 
-function showExplanation(json) {
-  try {
-    currentReport = JSON.parse(json);
-  } catch (error) {
-    explanation.showMessage('The report could not be read: ' + error.message, 'failed');
-    byId('verdict').dataset.state = 'failed';
-    return;
-  }
-  explanation.show(currentReport);
-  resultFile.showJson(json);
+// `answer`: the worker's {json, report, names}: the report's text for the download, and what the
+// views need, parsed and sorted in the worker.
+function showExplanation(answer) {
+  currentReport = answer.report;
+  currentNames = answer.names;
+  const exact = input.showsExactBytes();
+  diagnosticsView.show(currentReport.diagnostics, exact);
+  // Over bytes that the editor does not hold, the diagnostics' lines and columns are the file's,
+  // not the editor's: they are listed, not drawn.
+  editor.showDiagnostics(exact ? currentReport.diagnostics || [] : []);
+  schemesView.show(currentReport);
+  explanation.show(currentReport, currentNames);
+  losslessView.show(currentReport, currentNames);
+  resultFile.showJson(answer.json);
   byId('verdict').dataset.state = 'done';
   if (!firstVerdictShown) {
     firstVerdictShown = true;
@@ -60,7 +95,7 @@ function onAnswer(answer) {
       resultFile.showMessage(message, 'failed');
     }
   } else if (answer.kind === 'explanation') {
-    showExplanation(answer.json);
+    showExplanation(answer);
   } else {
     resultFile.showResult(answer.bytes);
   }
@@ -122,10 +157,9 @@ function checkNow() {
 }
 const checkAfterTyping = debounced(checkNow, TYPING_PAUSE_MS);
 
-const input = createProblemInput(
-  {editor: byId('problem'), examples: byId('example'), fileInput: byId('open-file'),
-   note: byId('input-note')},
-  BUNDLED_EXAMPLES, (immediately) => {
+input = createProblemInput(
+  {examples: byId('example'), fileInput: byId('open-file'), note: byId('input-note')},
+  editor, BUNDLED_EXAMPLES, (immediately) => {
     // What is shown no longer belongs to the text from this moment on.
     byId('verdict').dataset.state = 'stale';
     byId('result-file').dataset.state = 'stale';
@@ -155,7 +189,7 @@ status.stop.addEventListener('click', () => {
 });
 status.again.addEventListener('click', () => {
   // The button goes away with the check it starts; the editor is where the user goes on.
-  byId('problem').focus();
+  editor.view.focus();
   checkNow();
 });
 

@@ -3,15 +3,19 @@
 // cannot hold every file exactly: it turns a carriage return into a line feed and shows bytes
 // that are not UTF-8 as U+FFFD.
 
+import {el} from './dom.js';
+import {plural} from './words.js';
+
 const utf8 = new TextEncoder();
 
 function sameBytes(a, b) {
   return a.length === b.length && a.every((byte, i) => byte === b[i]);
 }
 
-// `elements`: editor, examples (the select), fileInput, note. `examples`: [{name, text}].
-// `onChange(immediately)` is called after every change of the problem; typing asks for a delay.
-function createProblemInput(elements, examples, onChange) {
+// `elements`: examples (the select), fileInput, note; `editor`: the problem's editor
+// (editor.js). `examples`: [{name, text}]. `onChange(immediately)` is called after every change
+// of the problem; typing asks for a delay.
+export function createProblemInput(elements, editor, examples, onChange) {
   let opened = null;  // {name, bytes, shownText}: a file whose bytes the editor cannot hold
   let stem = 'problem';
 
@@ -25,15 +29,15 @@ function createProblemInput(elements, examples, onChange) {
     }
     opened = null;
     stem = example.name;
-    elements.editor.value = example.text;
+    editor.replaceText(example.text);
     elements.examples.value = example.name;
     elements.note.textContent = '';
     onChange(true);
   }
 
   function loadBytes(name, bytes) {
-    elements.editor.value = new TextDecoder().decode(bytes);
-    const shownText = elements.editor.value;
+    editor.replaceText(new TextDecoder().decode(bytes));
+    const shownText = editor.text();
     const exact = sameBytes(utf8.encode(shownText), bytes);
     opened = exact ? null : {name, bytes, shownText};
     stem = name.replace(/\.[^.]*$/, '') || 'problem';
@@ -60,17 +64,20 @@ function createProblemInput(elements, examples, onChange) {
     // Opening the same file again after editing it should read it again.
     elements.fileInput.value = '';
   });
-  elements.editor.addEventListener('input', () => {
-    if (opened && elements.editor.value !== opened.shownText) {
+
+  // Called by the editor after every edit of the user's.
+  function edited() {
+    const text = editor.text();
+    if (opened && text !== opened.shownText) {
       opened = null;
       elements.note.textContent = 'Edited: the check now uses the text as shown.';
     }
     const example = examples.find((candidate) => candidate.name === elements.examples.value);
-    if (example && example.text !== elements.editor.value) {
+    if (example && example.text !== text) {
       elements.examples.value = '';
     }
     onChange(false);
-  });
+  }
 
   // A file dropped anywhere on the page opens it, instead of the browser leaving the page for it.
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
@@ -85,22 +92,31 @@ function createProblemInput(elements, examples, onChange) {
       document.body.classList.remove('dragging');
     }
   });
+  // Caught on the way down, before the editor would insert the file's text as an edit.
   document.addEventListener('drop', (event) => {
     document.body.classList.remove('dragging');
     if (carriesFiles(event)) {
       event.preventDefault();
+      event.stopPropagation();
       if (event.dataTransfer.files.length > 0) {
         openFile(event.dataTransfer.files[0]);
       }
     }
-  });
+  }, true);
 
   return {
     loadExample,
+    edited,
+
+    // Whether the check's bytes are the editor's text: false while an opened file's own bytes,
+    // which the editor cannot hold, are checked.
+    showsExactBytes() {
+      return opened === null;
+    },
 
     // The problem as bytes: the opened file's own, or the editor's text in UTF-8.
     bytes() {
-      return opened ? opened.bytes : utf8.encode(elements.editor.value);
+      return opened ? opened.bytes : utf8.encode(editor.text());
     },
 
     // A name for downloads: the example's or the file's, without its extension.

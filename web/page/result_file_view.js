@@ -1,11 +1,13 @@
 // The result file as fdpreserve writes it, shown as text and offered for download with the JSON
 // report.
 
+import {downloadFile} from './dom.js';
+
 // Above this many bytes the page shows the start of the result file; the download has it all.
 const SHOWN_RESULT_BYTES = 4 * 1024 * 1024;
 
 // `elements`: text (the pre), note, downloadResult, downloadJson.
-function createResultFileView(elements) {
+export function createResultFileView(elements) {
   let resultBytes = null;
   let reportJson = null;
   let fileStem = 'problem';

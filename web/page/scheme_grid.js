@@ -2,6 +2,11 @@
 // with the names the dependency in focus reaches and misses marked. A grid stays readable up to a
 // few dozen names; beyond that the page says so and shows the same facts as lists.
 
+import {el} from './dom.js';
+import {reachedNames, schemeNode} from './explanation_view.js';
+import {dependencyNode, nameNode, nameSetNode} from './names.js';
+import {plural} from './words.js';
+
 const GRID_NAMES = 40;
 const GRID_SCHEMES = 200;
 // Schemes listed when the grid would be too wide; the rest are counted.
@@ -17,7 +22,7 @@ function gridLegend() {
 // The steps of a preserved dependency that use each scheme, as "step 1, 3", by scheme index.
 function stepsBySchemeIndex(dependency) {
   const steps = new Map();
-  if (dependency && dependency.preserved) {
+  if (dependency && Array.isArray(dependency.steps)) {
     dependency.steps.forEach((step, i) => {
       steps.set(step.scheme, [...(steps.get(step.scheme) || []), i + 1]);
     });
@@ -25,7 +30,7 @@ function stepsBySchemeIndex(dependency) {
   return steps;
 }
 
-function grid(report, names, reached, missing, steps) {
+function grid(report, names, reached, missing, steps, onGoToLine) {
   const columnClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const marker = (name) => (missing.has(name) ? '✗ ' : reached.has(name) ? '✓ ' : '');
   const vertical = names.some((name) => name.length > 3);
@@ -36,7 +41,9 @@ function grid(report, names, reached, missing, steps) {
     const holds = new Set(scheme.names);
     const used = steps.get(index);
     return el('tr', {},
-              el('th', {scope: 'row'}, 'line ' + scheme.line,
+              el('th', {scope: 'row'},
+                 el('button', {type: 'button', class: 'line-link', onclick: () => onGoToLine(scheme.line),
+                               'aria-label': `Show line ${scheme.line} in the problem`}, 'line ' + scheme.line),
                  used ? el('span', {class: 'step-tag'}, (used.length === 1 ? 'step ' : 'steps ') + used.join(', ')) : null),
               names.map((name) => el('td', {class: columnClass(name)}, holds.has(name)
                 ? [el('span', {'aria-hidden': 'true'}, '●'), el('span', {class: 'visually-hidden'}, 'holds')]
@@ -61,8 +68,9 @@ function lists(report, names, reached, missing) {
   ];
 }
 
-// `container` gets the picture, `focusNote` says which dependency it shows.
-function createSchemeGrid(container, focusNote) {
+// `container` gets the picture, `focusNote` says which dependency it shows; `onGoToLine(line)` is
+// told that the user asked to see a scheme's line in the problem.
+export function createSchemeGrid(container, focusNote, onGoToLine) {
   return {
     show(report, names, dependency) {
       if (!report) {
@@ -74,7 +82,7 @@ function createSchemeGrid(container, focusNote) {
       const missing = new Set(dependency && !dependency.preserved ? dependency.missing : []);
       focusNote.replaceChildren(...(dependency
         ? ['In focus: line ' + dependency.line + ', ', dependencyNode(dependency),
-           dependency.preserved ? ' (preserved)' : ' (lost)', '. Choose another dependency in the list to see it here.']
+           dependency.preserved ? ' (preserved)' : ' (lost)', '. Choose another dependency in the list, or put the cursor on its line, to see it here.']
         : ['No dependency to show.']));
       if (report.schemes.length === 0) {
         container.replaceChildren(el('p', {}, 'The decomposition has no schemes.'));
@@ -84,7 +92,7 @@ function createSchemeGrid(container, focusNote) {
       const orderedReached = names.filter((name) => reached.has(name));
       const orderedMissing = names.filter((name) => missing.has(name));
       container.replaceChildren(gridLegend(), ...(fits
-        ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency))
+        ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency), onGoToLine)
         : lists(report, names, new Set(orderedReached), new Set(orderedMissing))));
     },
   };
