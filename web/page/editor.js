@@ -5,10 +5,10 @@
 
 import {Annotation, EditorState, StateEffect, StateField} from '@codemirror/state';
 import {
-  Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap,
-  lineNumbers,
+  Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
+  keymap, lineNumbers,
 } from '@codemirror/view';
-import {defaultKeymap, history, historyKeymap} from '@codemirror/commands';
+import {defaultKeymap, history, historyKeymap, insertNewline} from '@codemirror/commands';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {el} from './dom.js';
 import {escapedText} from './names.js';
@@ -83,10 +83,15 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
         lineNumbers(),
         highlightActiveLineGutter(),
         highlightActiveLine(),
+        // Control, invisible and direction-changing characters as a placeholder each, so that a
+        // right-to-left override cannot turn the text around it.
+        highlightSpecialChars({addSpecialChars: /[\u00ad\u061c\u180e\u200b-\u200f\u2028-\u202e\u2060-\u2064\u2066-\u206f\ufeff\ufff9-\ufffb]/}),
         drawSelection(),
         history(),
-        // Tab is left to the browser, so that the keyboard can always leave the editor.
-        keymap.of([...defaultKeymap, ...historyKeymap]),
+        // Enter starts a plain new line, as in a text field: a problem's blanks are part of its
+        // names, so none is copied from the line above. Tab is left to the browser, so that the
+        // keyboard can always leave the editor.
+        keymap.of([{key: 'Enter', run: insertNewline}, ...defaultKeymap, ...historyKeymap]),
         lintGutter(),
         markedLine,
         EditorView.contentAttributes.of({

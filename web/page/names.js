@@ -49,52 +49,46 @@ export function namesInOrder(lists) {
     .map((entry) => entry.name);
 }
 
-// Characters that show nothing yet change what a line looks like, as the command line's
-// `printable` lists them: the soft hyphen, the zero-width characters and marks, the bidirectional
-// embeddings, overrides and isolates (which can make a line read backwards), the line and
-// paragraph separators, the byte-order mark, the interlinear annotation controls and the tags.
-function isInvisibleFormat(code) {
-  return code === 0xad || code === 0x61c || code === 0x180e || (code >= 0x200b && code <= 0x200f) ||
-    (code >= 0x2028 && code <= 0x202e) || (code >= 0x2060 && code <= 0x2064) ||
-    (code >= 0x2066 && code <= 0x206f) || code === 0xfeff || (code >= 0xfff9 && code <= 0xfffb) ||
-    code === 0xe0001 || (code >= 0xe0020 && code <= 0xe007f);
+// What the page shows escaped, as the command line's `printable` does: C0 and C1 controls and DEL;
+// characters that show nothing yet change what a line looks like (the soft hyphen, the zero-width
+// characters and marks, the bidirectional embeddings, overrides and isolates, which can make a
+// line read backwards, the line and paragraph separators, the byte-order mark, the interlinear
+// annotation controls and the tag characters); and a byte that is not UTF-8, which the report
+// gives as a lone surrogate.
+// eslint-disable-next-line no-control-regex -- the control characters are what it finds
+const ESCAPED = /[\0-\x1f\x7f-\x9f\xad\u061c\u180e\u200b-\u200f\u2028-\u202e\u2060-\u2064\u2066-\u206f\ufeff\ufff9-\ufffb\u{e0001}\u{e0020}-\u{e007f}\udc80-\udcff]/u;
+const ESCAPED_ALL = new RegExp(ESCAPED.source, 'gu');
+const ESCAPED_BUT_LINE_FEEDS = new RegExp(ESCAPED.source.replace('\\0-\\x1f', '\\0-\\x09\\x0b-\\x1f'), 'gu');
+
+// `character` as \xHH, a byte at a time.
+function escapeCharacter(character) {
+  const code = character.codePointAt(0);
+  const bytes = code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH ? [code - 0xdc00] : utf8Encoder.encode(character);
+  return Array.from(bytes, (byte) => '\\x' + byte.toString(16).padStart(2, '0')).join('');
 }
 
-// `name` cut into the parts the page shows: {text} as it is, or {escape: '\\xHH...'} for a
-// character the command line escapes (C0 and C1 controls, DEL, invisible and direction-changing
-// characters, byte by byte) and for a byte that is not UTF-8. The one rule every view shows names
-// with.
+// `name` cut into the parts the page shows: {text} as it is, or {escape: '\\xHH...'} for what the
+// command line escapes. The one rule every view shows names and other text of the problem with.
 export function escapedNameParts(name) {
   const parts = [];
-  let plain = '';
-  for (const character of name) {
-    const code = character.codePointAt(0);
-    let bytes = null;
-    if (code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH) {
-      bytes = [code - 0xdc00];
-    } else if (code < 0x20 || (code >= 0x7f && code <= 0x9f) || isInvisibleFormat(code)) {
-      bytes = [...utf8Encoder.encode(character)];
+  let start = 0;
+  for (const match of name.matchAll(ESCAPED_ALL)) {
+    if (match.index > start) {
+      parts.push({text: name.slice(start, match.index)});
     }
-    if (bytes === null) {
-      plain += character;
-      continue;
-    }
-    if (plain !== '') {
-      parts.push({text: plain});
-      plain = '';
-    }
-    parts.push({escape: bytes.map((byte) => '\\x' + byte.toString(16).padStart(2, '0')).join('')});
+    parts.push({escape: escapeCharacter(match[0])});
+    start = match.index + match[0].length;
   }
-  if (plain !== '') {
-    parts.push({text: plain});
+  if (start < name.length) {
+    parts.push({text: name.slice(start)});
   }
   return parts;
 }
 
 // Any text from the problem (a name, a message that quotes one) as plain text, escaped as names
-// are shown.
-export function escapedText(text) {
-  return escapedNameParts(text).map((part) => part.text ?? part.escape).join('');
+// are shown; with `keepLineFeeds`, the line feeds of a whole file stay.
+export function escapedText(text, keepLineFeeds = false) {
+  return text.replace(keepLineFeeds ? ESCAPED_BUT_LINE_FEEDS : ESCAPED_ALL, escapeCharacter);
 }
 
 // A name as plain text, escaped as shown: for labels and attributes.

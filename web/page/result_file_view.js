@@ -2,6 +2,7 @@
 // report.
 
 import {downloadFile} from './dom.js';
+import {escapedText} from './names.js';
 
 // Above this many bytes the page shows the start of the result file; the download has it all.
 const SHOWN_RESULT_BYTES = 4 * 1024 * 1024;
@@ -33,8 +34,9 @@ export function createResultFileView(elements) {
     showResult(bytes) {
       resultBytes = bytes;
       const shown = bytes.length > SHOWN_RESULT_BYTES ? bytes.subarray(0, SHOWN_RESULT_BYTES) : bytes;
-      // Bytes that are not UTF-8 show as U+FFFD here; the download keeps them.
-      elements.text.textContent = new TextDecoder().decode(shown);
+      // Bytes that are not UTF-8 show as U+FFFD here, and the characters that the command line
+      // escapes in names as \xHH; the download keeps the bytes as they are.
+      elements.text.textContent = escapedText(new TextDecoder().decode(shown), true);
       elements.note.textContent = bytes.length > SHOWN_RESULT_BYTES
         ? `The result file has ${bytes.length} bytes; the first ${SHOWN_RESULT_BYTES} are shown, the download holds them all.`
         : '';
