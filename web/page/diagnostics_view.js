@@ -20,7 +20,7 @@ export function createDiagnosticsView(list, heading, onGoToLine) {
       list.replaceChildren(...shown.map((diagnostic) => el(
         'li', {class: 'diagnostic', 'data-line': diagnostic.line, 'data-kind': diagnostic.kind},
         el('button', {type: 'button', class: 'line-link', disabled: !exact,
-                      'aria-label': `Show line ${diagnostic.line}, column ${diagnostic.column} in the problem`,
+                      'aria-label': `Show line ${diagnostic.line}:${diagnostic.column} in the problem`,
                       onclick: () => onGoToLine(diagnostic.line)},
            `line ${diagnostic.line}:${diagnostic.column}`),
         ' ', el('span', {class: 'diagnostic-text'}, escapedText(diagnostic.message)), ' ',

@@ -3,7 +3,7 @@
 // report points at. The page never changes the text itself: only the user, an example or an
 // opened file does.
 
-import {Annotation, EditorState, StateEffect, StateField} from '@codemirror/state';
+import {Annotation, EditorState, StateEffect, StateField, Text} from '@codemirror/state';
 import {
   Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
   keymap, lineNumbers,
@@ -12,6 +12,37 @@ import {defaultKeymap, history, historyKeymap, insertNewline} from '@codemirror/
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {el} from './dom.js';
 import {escapedText} from './names.js';
+
+// A text longer than this is taken into the editor, and out of it for a check, a slice of about
+// this many characters at a time, each in a task of its own: the whole of a large problem at once
+// holds the page for seconds.
+const SLICE_CHARACTERS = 256 * 1024;
+
+// Lets the page draw and take input before the next slice of work.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// `text` as the editor's document, built a slice at a time. Each slice ends before a line feed (and
+// before the carriage return of a CR LF), so that the next begins with the line break and joins
+// the two at the right place. Resolves to null when `stillWanted()` turns false.
+async function documentInSlices(text, stillWanted) {
+  let doc = null;
+  for (let start = 0; start < text.length;) {
+    let end = text.indexOf('\n', start + SLICE_CHARACTERS);
+    if (end < 0) {
+      end = text.length;
+    } else if (text[end - 1] === '\r') {
+      end -= 1;
+    }
+    const slice = Text.of(text.slice(start, end).split(/\r\n?|\n/));
+    doc = doc === null ? slice : doc.append(slice);
+    start = end;
+    await nextTask();
+    if (!stillWanted()) {
+      return null;
+    }
+  }
+  return doc ?? Text.empty;
+}
 
 // Marks a change that the page makes (an example, an opened file), as opposed to an edit.
 const replacedByPage = Annotation.define();
@@ -75,6 +106,8 @@ function editorDiagnostics(doc, diagnostics) {
 // another line (1-based), by the user or by goToLine.
 export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLine}) {
   let cursorLine = 0;
+  // Counts the page's replacements, so that one still being built gives way to a newer one.
+  let replacements = 0;
   const view = new EditorView({
     parent,
     state: EditorState.create({
@@ -121,10 +154,37 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
       return view.state.doc.toString();
     },
 
-    // Puts `text` in the editor in place of what it holds, as the page's own change.
-    replaceText(text) {
-      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text},
+    // The editor's text in slices (their concatenation), each taken in a task of its own.
+    async textInSlices() {
+      const doc = view.state.doc;
+      const slices = [];
+      for (let start = 0; start < doc.length; start += SLICE_CHARACTERS) {
+        slices.push(doc.sliceString(start, start + SLICE_CHARACTERS));
+        if (start + SLICE_CHARACTERS < doc.length) {
+          await nextTask();
+        }
+      }
+      return slices;
+    },
+
+    // Whether the text is long enough to be taken a slice at a time.
+    isLarge() {
+      return view.state.doc.length > SLICE_CHARACTERS;
+    },
+
+    // Puts `text` in the editor in place of what it holds, as the page's own change; a long text
+    // a slice at a time. Resolves to whether it is in place: false when a newer replacement came
+    // first.
+    async replaceText(text) {
+      replacements += 1;
+      const mine = replacements;
+      const doc = text.length <= SLICE_CHARACTERS ? text : await documentInSlices(text, () => mine === replacements);
+      if (doc === null) {
+        return false;
+      }
+      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: doc},
                      selection: {anchor: 0}, annotations: replacedByPage.of(true)});
+      return true;
     },
 
     // `diagnostics`: the report's list, or [] to clear them.

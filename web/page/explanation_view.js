@@ -24,14 +24,15 @@ export function reachedNames(dependency) {
   return namesInOrder([dependency.lhs, ...dependency.steps.map((step) => step.adds)]);
 }
 
-// Two rows that agree exactly on the reached names.
-function counterexample(dependency, allNames) {
+// Two rows that agree exactly on the reached names. `allNames`: the problem's names in name order,
+// or null when there are too many to send; `nameCount`: how many.
+function counterexample(dependency, allNames, nameCount) {
   const reached = new Set(dependency.reached);
   const missing = new Set(dependency.missing);
-  if (allNames.length > COUNTEREXAMPLE_TABLE_NAMES) {
+  if (allNames === null || nameCount > COUNTEREXAMPLE_TABLE_NAMES) {
     return el('p', {}, 'Row t₁ holds a in every column; row t₂ holds a in the columns of ',
               nameSetNode(dependency.reached), ' and b in the other ',
-              plural(allNames.length - reached.size, 'name', 'names'), '.');
+              plural(nameCount - reached.size, 'name', 'names'), '.');
   }
   const cellClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const row = (label, valueOf) => el('tr', {}, el('th', {scope: 'row'}, label),
@@ -54,7 +55,7 @@ function repairNormalForm(dependency) {
     : ['; that scheme is not in BCNF', form === '3NF' ? ' (it is in 3NF)' : ' (nor in 3NF)'];
 }
 
-function lostExplanation(dependency, schemes, allNames) {
+function lostExplanation(dependency, schemes, allNames, nameCount) {
   return [
     el('p', {}, 'From ', nameSetNode(dependency.lhs), ' the schemes reach ',
        nameSetNode(dependency.reached), '. Missing: ', nameSetNode(dependency.missing), '.'),
@@ -65,7 +66,7 @@ function lostExplanation(dependency, schemes, allNames) {
     el('p', {}, 'Two rows that agree on the reached names and differ on every other name satisfy every ',
        'dependency that holds inside the schemes, yet break ', dependencyNode(dependency),
        ': they agree on its left side and differ on ', nameSetNode(dependency.missing), '.'),
-    counterexample(dependency, allNames),
+    counterexample(dependency, allNames, nameCount),
   ];
 }
 
@@ -99,7 +100,8 @@ function derivation(dependency, schemes) {
 // user asked to see a dependency's line in the problem.
 export function createExplanationView(elements, {onFocus, onGoToLine}) {
   let report = null;
-  let allNames = [];
+  let allNames = null;
+  let nameCount = 0;
   let lost = [];
   let byLine = new Map();
   let page = 0;
@@ -133,7 +135,7 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
     const build = () => {
       if (details.open && body.childElementCount === 0) {
         body.append(...(dependency.preserved ? derivation(dependency, report.schemes)
-          : lostExplanation(dependency, report.schemes, allNames)).filter((node) => node !== null));
+          : lostExplanation(dependency, report.schemes, allNames, nameCount)).filter((node) => node !== null));
       }
     };
     details.addEventListener('toggle', build);
@@ -206,10 +208,12 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
   });
 
   return {
-    // `names`: every name of the problem in name order.
-    show(newReport, names) {
+    // `names`: every name of the problem in name order, or null when there are too many to send;
+    // `count`: how many.
+    show(newReport, names, count) {
       report = newReport;
       allNames = names;
+      nameCount = count;
       lost = report.dependencies.filter((dependency) => !dependency.preserved);
       byLine = new Map(report.dependencies.map((dependency) => [dependency.line, dependency]));
       renderVerdict();

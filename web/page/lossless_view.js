@@ -10,8 +10,7 @@ import {plural} from './words.js';
 // The tableau is drawn as a table up to this size; beyond, it is said in words.
 const TABLEAU_NAMES = 40;
 const TABLEAU_ROWS = 100;
-// Steps listed, and rows described in words; the rest are counted.
-const LISTED_STEPS = 200;
+// Rows described in words; the rest are counted, as are the steps past those the worker sends.
 const DESCRIBED_ROWS = 50;
 // The short reason for two schemes takes a closure over the dependencies; past this many it is
 // left out rather than hold the page.
@@ -37,7 +36,7 @@ function closure(start, dependencies) {
 // For two schemes R1 and R2: lossless exactly when their common names determine R1 − R2 or
 // R2 − R1.
 function shortReason(report, names) {
-  if (report.schemes.length !== 2 || report.dependencies.length > SHORT_REASON_DEPENDENCIES) {
+  if (names === null || report.schemes.length !== 2 || report.dependencies.length > SHORT_REASON_DEPENDENCIES) {
     return null;
   }
   const [first, second] = report.schemes.map((scheme) => new Set(scheme.names));
@@ -59,13 +58,13 @@ function shortReason(report, names) {
 }
 
 function chaseSteps(report, lossless) {
-  const steps = lossless.steps || [];
-  const listed = steps.slice(0, LISTED_STEPS);
+  const listed = lossless.steps || [];
+  const stepCount = lossless.step_count ?? listed.length;
   return [
-    el('p', {}, `The chase: a row per scheme, a in its own columns. ${plural(steps.length, 'step', 'steps')} `,
+    el('p', {}, `The chase: a row per scheme, a in its own columns. ${plural(stepCount, 'step', 'steps')} `,
        'make rows that agree on a dependency\'s left side agree on its right side, until the row of ',
        rowLabel(report.schemes, lossless.row), ' holds a in every column.'),
-    steps.length === 0 ? null : el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Chase steps'},
+    listed.length === 0 ? null : el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Chase steps'},
       el('table', {class: 'chase-steps'},
          el('thead', {}, el('tr', {}, ['Step', 'Dependency', 'Rows', 'Made equal'].map(
            (heading) => el('th', {scope: 'col'}, heading)))),
@@ -78,7 +77,7 @@ function chaseSteps(report, lossless) {
                      el('td', {}, step.rows.map((row) => rowLabel(report.schemes, row)).join(' and ')),
                      el('td', {}, nameSetNode(step.names)));
          })))),
-    steps.length > listed.length ? el('p', {class: 'note'}, `… and ${steps.length - listed.length} more steps.`) : null,
+    stepCount > listed.length ? el('p', {class: 'note'}, `… and ${stepCount - listed.length} more steps.`) : null,
   ];
 }
 
@@ -92,10 +91,13 @@ function cellOf(row, a, name) {
   return shared === undefined ? {text: '·', kind: 'own'} : {text: 'b' + shared, kind: 'b'};
 }
 
-function tableau(report, lossless, names) {
-  const rows = lossless.tableau || [];
-  const sets = rows.map((row) => new Set(row.a));
-  if (names.length <= TABLEAU_NAMES && rows.length <= TABLEAU_ROWS) {
+// `names`: the problem's names in name order, or null when there are too many to send.
+function tableau(report, lossless, names, nameCount) {
+  const sent = lossless.tableau || [];
+  const rowCount = lossless.tableau_rows ?? sent.length;
+  if (names !== null && nameCount <= TABLEAU_NAMES && rowCount <= TABLEAU_ROWS) {
+    const rows = sent;
+    const sets = rows.map((row) => new Set(row.a));
     return el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Final tableau'},
               el('table', {class: 'tableau'},
                  el('caption', {}, 'The final tableau: a row per scheme, a column per name.'),
@@ -108,21 +110,28 @@ function tableau(report, lossless, names) {
                      return el('td', {class: 'cell-' + cell.kind}, cell.text);
                    }))))));
   }
-  const described = rows.slice(0, DESCRIBED_ROWS);
+  const described = sent.slice(0, DESCRIBED_ROWS);
+  const lacking = (row) => {
+    if (names === null) {
+      return plural(nameCount - row.a.length, 'name', 'names');
+    }
+    const a = new Set(row.a);
+    return nameSetNode(names.filter((name) => !a.has(name)));
+  };
   return [
-    el('p', {}, `The final tableau has ${plural(rows.length, 'row', 'rows')} and ${plural(names.length, 'column', 'columns')}: `,
+    el('p', {}, `The final tableau has ${plural(rowCount, 'row', 'rows')} and ${plural(nameCount, 'column', 'columns')}: `,
        'too many to draw. Each row lacks a in these columns:'),
-    el('ul', {class: 'tableau-rows'}, described.map((row, i) => el(
-      'li', {}, rowLabel(report.schemes, i), ': ', nameSetNode(names.filter((name) => !sets[i].has(name)))))),
-    rows.length > described.length ? el('p', {class: 'note'}, `… and ${rows.length - described.length} more rows.`) : null,
+    el('ul', {class: 'tableau-rows'}, described.map((row, i) => el('li', {}, rowLabel(report.schemes, i), ': ', lacking(row)))),
+    rowCount > described.length ? el('p', {class: 'note'}, `… and ${rowCount - described.length} more rows.`) : null,
   ];
 }
 
 // `section` is shown only when the report answers the question; `heading` says the answer.
 export function createLosslessView(section, heading, body) {
   return {
-    // `names`: every name of the problem in name order.
-    show(report, names) {
+    // `names`: every name of the problem in name order, or null when there are too many to send;
+    // `nameCount`: how many.
+    show(report, names, nameCount) {
       const lossless = report ? report.lossless : undefined;
       section.hidden = lossless === undefined;
       if (lossless === undefined) {
@@ -143,7 +152,7 @@ export function createLosslessView(section, heading, body) {
         ...(lossless.lossless ? chaseSteps(report, lossless) : [
           el('p', {}, 'The final tableau satisfies every dependency, yet no row holds a in every column, while ',
              'the join of its projections holds the row of a\'s.'),
-          tableau(report, lossless, names)]),
+          tableau(report, lossless, names, nameCount)]),
       ].flat().filter((node) => node !== null));
     },
   };

@@ -13,6 +13,7 @@ import {createProblemEditor} from './editor.js';
 import {createExplanationView} from './explanation_view.js';
 import {createLosslessView} from './lossless_view.js';
 import {createProblemInput} from './problem_input.js';
+import {schemesFromWorker} from './report_view.js';
 import {createResultFileView} from './result_file_view.js';
 import {createSchemeGrid} from './scheme_grid.js';
 import {createSchemesView} from './schemes_view.js';
@@ -37,22 +38,23 @@ const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'), goTo
 const schemesView = createSchemesView(
   {section: byId('schemes'), list: byId('scheme-accounts'), trace: byId('scheme-trace'),
    pager: byId('scheme-pager'), previous: byId('previous-scheme-page'), next: byId('next-scheme-page'),
-   position: byId('scheme-page-position')}, goToLine);
+   position: byId('scheme-page-position')}, goToLine, (from, to) => checker.askSchemes(from, to));
 const losslessView = createLosslessView(byId('lossless'), byId('lossless-heading'), byId('lossless-body'));
 const diagnosticsView = createDiagnosticsView(byId('diagnostics'), byId('diagnostics-heading'), goToLine);
 let currentReport = null;
-let currentNames = [];
+let currentNames = null;
+let currentNameCount = 0;
 const explanation = createExplanationView(
   {verdict: byId('verdict'), list: byId('dependencies'), lostOnly: byId('lost-only'),
    pager: byId('pager'), previous: byId('previous-page'), next: byId('next-page'),
    position: byId('page-position')},
   {onFocus: (dependency) => {
-    schemeGrid.show(currentReport, currentNames, dependency);
+    schemeGrid.show(currentReport, currentNames, currentNameCount, dependency);
     schemesView.focus(dependency);
   },
    onGoToLine: goToLine});
 const resultFile = createResultFileView(
-  {text: byId('result-file'), note: byId('result-note'), downloadResult: byId('download-result'),
+  {text: byId('result-file'), note: byId('result-note'), more: byId('result-more'), downloadResult: byId('download-result'),
    downloadJson: byId('download-json')});
 
 const status = {box: byId('status'), text: byId('status-text'), time: byId('status-time'),
@@ -61,19 +63,20 @@ let firstVerdictShown = false;
 // Set from an edit until its check starts: answers that come meanwhile are for an older text.
 let editWaiting = false;
 
-// `answer`: the worker's {json, report, names}: the report's text for the download, and what the
-// views need, parsed and sorted in the worker.
+// `answer`: the worker's {json, report, names, nameCount}: the report's text for the download (a
+// Blob, or a string), and what the views need, parsed, sorted and cut to size in the worker (report_view.js).
 function showExplanation(answer) {
-  currentReport = answer.report;
+  currentReport = {...answer.report, schemes: schemesFromWorker(answer.report)};
   currentNames = answer.names;
+  currentNameCount = answer.nameCount;
   const exact = input.showsExactBytes();
   diagnosticsView.show(currentReport.diagnostics, exact);
   // Over bytes that the editor does not hold, the diagnostics' lines and columns are the file's,
   // not the editor's: they are listed, not drawn.
   editor.showDiagnostics(exact ? currentReport.diagnostics || [] : []);
   schemesView.show(currentReport);
-  explanation.show(currentReport, currentNames);
-  losslessView.show(currentReport, currentNames);
+  explanation.show(currentReport, currentNames, currentNameCount);
+  losslessView.show(currentReport, currentNames, currentNameCount);
   resultFile.showJson(answer.json);
   byId('verdict').dataset.state = 'done';
   if (!firstVerdictShown) {
@@ -143,8 +146,14 @@ function onStatus({busy, elapsedMs}) {
 
 const checker = createChecker(WORKER_SOURCE, onAnswer, onStatus);
 
-function checkNow() {
+// Counts the checks asked for, so that one still taking a long text out of the editor gives way
+// to a newer one.
+let checksAsked = 0;
+
+async function checkNow() {
   document.body.dataset.checks = Number(document.body.dataset.checks || 0) + 1;
+  checksAsked += 1;
+  const mine = checksAsked;
   editWaiting = false;
   checkAfterTyping.cancel();
   byId('verdict').dataset.state = 'stale';
@@ -153,7 +162,10 @@ function checkNow() {
   if (status.box.classList.contains('stopped')) {
     setStatus('idle', '', '');
   }
-  checker.check(input.bytes());
+  const problem = await input.problem();
+  if (mine === checksAsked) {
+    checker.check(problem);
+  }
 }
 const checkAfterTyping = debounced(checkNow, TYPING_PAUSE_MS);
 
@@ -174,8 +186,10 @@ input = createProblemInput(
 status.stop.addEventListener('click', () => {
   const elapsed = status.time.textContent;
   checker.stop();
-  // An edit still waiting for its check is stopped with the rest: nothing starts by itself.
+  // An edit still waiting for its check is stopped with the rest, and so is a check still taking
+  // its text out of the editor: nothing starts by itself.
   checkAfterTyping.cancel();
+  checksAsked += 1;
   editWaiting = false;
   if (byId('verdict').dataset.state !== 'done') {
     explanation.showMessage('Stopped: no verdict for this problem.', 'stopped');

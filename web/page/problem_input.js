@@ -6,17 +6,27 @@
 import {el} from './dom.js';
 import {plural} from './words.js';
 
-const utf8 = new TextEncoder();
+const CARRIAGE_RETURN = 0x0d;
 
-function sameBytes(a, b) {
-  return a.length === b.length && a.every((byte, i) => byte === b[i]);
+// The text of `bytes`, and whether the editor holds them exactly: UTF-8 (a byte-order mark kept as
+// a character) without a carriage return.
+function decode(bytes) {
+  try {
+    const text = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true}).decode(bytes);
+    return {text, exact: !bytes.includes(CARRIAGE_RETURN)};
+  } catch {
+    return {text: new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes), exact: false};
+  }
 }
 
 // `elements`: examples (the select), fileInput, note; `editor`: the problem's editor
 // (editor.js). `examples`: [{name, text}]. `onChange(immediately)` is called after every change
 // of the problem; typing asks for a delay.
 export function createProblemInput(elements, editor, examples, onChange) {
-  let opened = null;  // {name, bytes, shownText}: a file whose bytes the editor cannot hold
+  // An opened file, checked with its own bytes until the first edit: {name, bytes, exact}, exact
+  // when the editor holds them as they are. Checking them as they came spares a large file its
+  // encoding again.
+  let opened = null;
   let stem = 'problem';
 
   elements.examples.append(el('option', {value: ''}, 'Your own problem'),
@@ -35,11 +45,12 @@ export function createProblemInput(elements, editor, examples, onChange) {
     onChange(true);
   }
 
-  function loadBytes(name, bytes) {
-    editor.replaceText(new TextDecoder().decode(bytes));
-    const shownText = editor.text();
-    const exact = sameBytes(utf8.encode(shownText), bytes);
-    opened = exact ? null : {name, bytes, shownText};
+  async function loadBytes(name, bytes) {
+    const {text, exact} = decode(bytes);
+    if (!await editor.replaceText(text)) {
+      return;  // another file or an example came meanwhile
+    }
+    opened = {name, bytes, exact};
     stem = name.replace(/\.[^.]*$/, '') || 'problem';
     elements.examples.value = '';
     elements.note.textContent = exact ? `Opened ${name} (${plural(bytes.length, 'byte', 'bytes')}).`
@@ -67,15 +78,13 @@ export function createProblemInput(elements, editor, examples, onChange) {
 
   // Called by the editor after every edit of the user's.
   function edited() {
-    const text = editor.text();
-    if (opened && text !== opened.shownText) {
-      opened = null;
+    if (opened && !opened.exact) {
       elements.note.textContent = 'Edited: the check now uses the text as shown.';
     }
-    const example = examples.find((candidate) => candidate.name === elements.examples.value);
-    if (example && example.text !== text) {
-      elements.examples.value = '';
-    }
+    opened = null;
+    // Edited, the text is no longer the example's (nor, on a large problem, compared with it at
+    // every key).
+    elements.examples.value = '';
     onChange(false);
   }
 
@@ -111,12 +120,16 @@ export function createProblemInput(elements, editor, examples, onChange) {
     // Whether the check's bytes are the editor's text: false while an opened file's own bytes,
     // which the editor cannot hold, are checked.
     showsExactBytes() {
-      return opened === null;
+      return opened === null || opened.exact;
     },
 
-    // The problem as bytes: the opened file's own, or the editor's text in UTF-8.
-    bytes() {
-      return opened ? opened.bytes : utf8.encode(editor.text());
+    // Resolves to the problem for the check: the opened file's own bytes, or the editor's text
+    // (whose UTF-8 the workers make), a long one in slices.
+    async problem() {
+      if (opened) {
+        return {bytes: opened.bytes};
+      }
+      return editor.isLarge() ? {texts: await editor.textInSlices()} : {text: editor.text()};
     },
 
     // A name for downloads: the example's or the file's, without its extension.

@@ -4,7 +4,7 @@
 
 import {el} from './dom.js';
 import {reachedNames, schemeNode} from './explanation_view.js';
-import {dependencyNode, nameNode, nameSetNode} from './names.js';
+import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
 import {plural} from './words.js';
 
 const GRID_NAMES = 40;
@@ -54,14 +54,14 @@ function grid(report, names, reached, missing, steps, onGoToLine) {
              el('table', {class: 'grid'}, el('thead', {}, header), el('tbody', {}, rows)))];
 }
 
-function lists(report, names, reached, missing) {
+function lists(report, nameCount, reached, missing) {
   const listed = report.schemes.slice(0, LISTED_SCHEMES);
   return [
-    el('p', {}, `This problem has ${plural(names.length, 'name', 'names')} and `,
+    el('p', {}, `This problem has ${plural(nameCount, 'name', 'names')} and `,
        `${plural(report.schemes.length, 'scheme', 'schemes')}: too many for a readable grid, so here `,
        'are the same facts as lists.'),
-    el('p', {}, '✓ Reached: ', nameSetNode([...reached])),
-    el('p', {}, '✗ Missing: ', nameSetNode([...missing])),
+    el('p', {}, '✓ Reached: ', nameSetNode(reached)),
+    el('p', {}, '✗ Missing: ', nameSetNode(missing)),
     el('ul', {class: 'scheme-list'}, listed.map((scheme) => el('li', {}, schemeNode(scheme)))),
     report.schemes.length > listed.length
       ? el('p', {class: 'note'}, `… and ${report.schemes.length - listed.length} more schemes.`) : null,
@@ -72,7 +72,9 @@ function lists(report, names, reached, missing) {
 // told that the user asked to see a scheme's line in the problem.
 export function createSchemeGrid(container, focusNote, onGoToLine) {
   return {
-    show(report, names, dependency) {
+    // `names`: the problem's names in name order, or null when there are too many to send;
+    // `nameCount`: how many.
+    show(report, names, nameCount, dependency) {
       if (!report) {
         focusNote.textContent = '';
         container.replaceChildren();
@@ -88,12 +90,10 @@ export function createSchemeGrid(container, focusNote, onGoToLine) {
         container.replaceChildren(el('p', {}, 'The decomposition has no schemes.'));
         return;
       }
-      const fits = names.length <= GRID_NAMES && report.schemes.length <= GRID_SCHEMES;
-      const orderedReached = names.filter((name) => reached.has(name));
-      const orderedMissing = names.filter((name) => missing.has(name));
+      const fits = names !== null && nameCount <= GRID_NAMES && report.schemes.length <= GRID_SCHEMES;
       container.replaceChildren(gridLegend(), ...(fits
         ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency), onGoToLine)
-        : lists(report, names, new Set(orderedReached), new Set(orderedMissing))));
+        : lists(report, nameCount, namesInOrder([reached]), namesInOrder([missing]))));
     },
   };
 }

@@ -66,8 +66,9 @@ function traceTable(dependency, schemes) {
 }
 
 // `elements`: section, list, trace, pager, previous, next, position. `onGoToLine(line)` is told
-// that the user asked to see a scheme's line in the problem.
-export function createSchemesView(elements, onGoToLine) {
+// that the user asked to see a scheme's line in the problem; `askSchemes(from, to)` resolves to
+// schemes that a large report came without (report_view.js).
+export function createSchemesView(elements, onGoToLine, askSchemes) {
   let report = null;
   let page = 0;
 
@@ -76,10 +77,25 @@ export function createSchemesView(elements, onGoToLine) {
     const pageCount = Math.max(1, Math.ceil(schemes.length / SCHEMES_PER_PAGE));
     page = Math.min(page, pageCount - 1);
     const first = page * SCHEMES_PER_PAGE;
-    const onPage = schemes.slice(first, first + SCHEMES_PER_PAGE);
-    elements.list.replaceChildren(...onPage.map((scheme) => schemeAccount(scheme, onGoToLine)));
+    const last = Math.min(first + SCHEMES_PER_PAGE, schemes.length);
+    // Array.from, not slice: a hole of a large report's array reads as undefined.
+    const onPage = Array.from({length: last - first}, (_, i) => schemes[first + i]);
+    if (onPage.some((scheme) => scheme === undefined)) {
+      const asked = report;
+      elements.list.replaceChildren(el('li', {class: 'note'}, 'Fetching these schemes…'));
+      askSchemes(first, last).then((fetched) => {
+        if (report === asked) {
+          fetched.forEach((scheme, i) => {
+            schemes[first + i] = scheme;
+          });
+          render();
+        }
+      });
+    } else {
+      elements.list.replaceChildren(...onPage.map((scheme) => schemeAccount(scheme, onGoToLine)));
+    }
     elements.pager.hidden = schemes.length <= SCHEMES_PER_PAGE;
-    elements.position.textContent = `${first + 1}–${first + onPage.length} of ${schemes.length}`;
+    elements.position.textContent = `${first + 1}–${last} of ${schemes.length}`;
     elements.previous.disabled = page === 0;
     elements.next.disabled = page >= pageCount - 1;
   }
@@ -95,7 +111,7 @@ export function createSchemesView(elements, onGoToLine) {
 
   return {
     show(newReport) {
-      const accounted = newReport !== null && newReport.schemes.some(hasAccount);
+      const accounted = newReport !== null && (newReport.schemes_accounted ?? newReport.schemes.some(hasAccount));
       const traced = newReport !== null && newReport.dependencies.some((dependency) => Array.isArray(dependency.trace));
       elements.section.hidden = !accounted && !traced;
       report = newReport;
