@@ -688,17 +688,26 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "problem")
         self.assertEqual(self.cursor_line(), int(item.get_attribute("data-line")))
 
+    def phone_sized(self, phone):
+        """A phone's screen, 390 pixels wide (a window cannot be made that narrow), or none."""
+        if phone:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+        else:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_a_phone_sized_window_needs_no_sideways_scrolling(self):
-        self.driver.set_window_size(390, 844)
+        self.phone_sized(True)
         try:
             self.open_page()
+            self.assertEqual(self.js("return document.documentElement.clientWidth"), 390)
             for report in ("lossy", "slips", "address"):
                 with self.subTest(report):
                     self.use_report(report)
                     self.assertLessEqual(self.js("return document.documentElement.scrollWidth"),
-                                         self.js("return window.innerWidth"))
+                                         self.js("return document.documentElement.clientWidth"))
         finally:
-            self.driver.set_window_size(1280, 1000)
+            self.phone_sized(False)
 
     # ---- a page anyone can use
 
@@ -764,18 +773,17 @@ class PageTest(unittest.TestCase):
         folder = os.environ.get("FDPRESERVE_SCREENSHOTS")
         if not folder:
             self.skipTest("FDPRESERVE_SCREENSHOTS names no folder")
-        shots = [("page-desktop.png", (1280, 1000), False), ("page-phone.png", (390, 844), False),
-                 ("page-dark.png", (1280, 1000), True)]
+        shots = [("page-desktop.png", False, False), ("page-phone.png", True, False), ("page-dark.png", False, True)]
         try:
-            for name, (width, height), dark in shots:
-                self.driver.set_window_size(width, height)
+            for name, phone, dark in shots:
+                self.phone_sized(phone)
                 self.prefer_dark(dark)
                 self.open_page()
                 self.use_report("address")
                 self.driver.save_screenshot(str(pathlib.Path(folder) / name))
         finally:
             self.prefer_dark(False)
-            self.driver.set_window_size(1280, 1000)
+            self.phone_sized(False)
 
 def main():
     missing = [path for path in (CHROMIUM, CHROMEDRIVER) if not os.path.exists(path)]
