@@ -507,6 +507,24 @@ class PageTest(unittest.TestCase):
         self.assertIn("neither 3NF nor BCNF", accounts[3])
         self.assertIn("Not in BCNF: E → F", accounts[3])
 
+    def test_the_schemes_of_a_large_report_come_from_the_worker_a_page_at_a_time(self):
+        self.open_page()
+        count = 3000
+        # The worker sends the page the first schemes only; the view asks for the others as it
+        # shows them. Marked as accounted, so that the section shows the schemes it has.
+        self.js("window.fdpreserveReportTransform = (report) => ({...report, schemes_accounted: true});")
+        self.set_problem("".join(f"A{i},B{i}\n" for i in range(count)) + "\nA0->B0\n")
+        self.assertEqual(self.driver.find_element(By.ID, "scheme-page-position").text, f"1–50 of {count}")
+        following = self.driver.find_element(By.ID, "next-scheme-page")
+        for _ in range(4):
+            following.click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: "line 201" in self.driver.find_element(By.ID, "scheme-accounts").text)
+        headings = [heading.text for heading in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts h3")]
+        self.assertEqual(headings[0], "line 201 {A200, B200}")
+        self.assertEqual(headings[-1], "line 250 {A249, B249}")
+        self.assertEqual(self.driver.find_element(By.ID, "scheme-page-position").text, f"201–250 of {count}")
+
     def test_a_report_without_the_newer_fields_shows_none_of_their_sections(self):
         self.open_page()
         self.js("window.fdpreserveReportTransform = (report) => {"
@@ -551,6 +569,13 @@ class PageTest(unittest.TestCase):
                     lambda _: download.exists() and download.stat().st_size > 0
                     and not list(self.downloads.glob("*.crdownload")))
                 self.assertEqual(download.read_bytes(), expected)
+                # The JSON report downloads as the module writes it.
+                self.driver.find_element(By.ID, "download-json").click()
+                report = self.downloads / (pathlib.Path(name).stem + ".report.json")
+                WebDriverWait(self.driver, HANG_SECONDS).until(
+                    lambda _: report.exists() and report.stat().st_size > 0
+                    and not list(self.downloads.glob("*.crdownload")))
+                self.assertEqual(json.loads(report.read_bytes()), module_report(problem))
 
     # ---- long checks
 
