@@ -562,6 +562,9 @@ class PageTest(unittest.TestCase):
                     lambda _: name in self.driver.find_element(By.ID, "input-note").text)
                 self.wait_until_checked()
                 self.assert_agrees_with_tool(name, problem, expected)
+                # The editor says when it cannot hold the file's bytes.
+                self.assertEqual("cannot show exactly" in self.driver.find_element(By.ID, "input-note").text,
+                                 name != "plain.txt")
                 self.driver.find_element(By.ID, "download-result").click()
                 download = self.downloads / (pathlib.Path(name).stem + ".result.txt")
                 # Chromium makes the file empty first and writes it through a .crdownload file.
