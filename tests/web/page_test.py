@@ -345,6 +345,9 @@ class PageTest(unittest.TestCase):
         self.assertIn("too many for a readable grid", picture)
         self.assertEqual(self.js("return document.querySelectorAll('#picture .grid').length"), 0)
         self.assertIn("Missing: {N59}", picture)
+        # A scheme's line in the list takes the editor there.
+        self.driver.find_element(By.CSS_SELECTOR, "#picture .scheme-list li:nth-child(2) .line-link").click()
+        self.assertEqual(self.cursor_line(), 2)
 
     def test_thousands_of_dependencies_come_a_page_at_a_time_and_lost_ones_alone(self):
         self.open_page()

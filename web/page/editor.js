@@ -66,7 +66,7 @@ const markedLine = StateField.define({
 
 // The offset in `text` (a line) of the 1-based byte column `column`, counting UTF-8 bytes; past
 // the end of the line, the end.
-export function offsetOfByteColumn(text, column) {
+function offsetOfByteColumn(text, column) {
   let bytes = 1;
   let offset = 0;
   for (const character of text) {

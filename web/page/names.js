@@ -91,11 +91,6 @@ export function escapedText(text, keepLineFeeds = false) {
   return text.replace(keepLineFeeds ? ESCAPED_BUT_LINE_FEEDS : ESCAPED_ALL, escapeCharacter);
 }
 
-// A name as plain text, escaped as shown: for labels and attributes.
-export function nameText(name) {
-  return name === '' ? '""' : escapedText(name);
-}
-
 // A name as shown: escaped as above, the empty name as "".
 export function nameNode(name) {
   if (name === '') {

@@ -3,7 +3,7 @@
 // few dozen names; beyond that the page says so and shows the same facts as lists.
 
 import {el} from './dom.js';
-import {reachedNames, schemeNode} from './explanation_view.js';
+import {reachedNames} from './explanation_view.js';
 import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
 import {plural} from './words.js';
 
@@ -30,6 +30,12 @@ function stepsBySchemeIndex(dependency) {
   return steps;
 }
 
+// The line of a scheme as a button that shows it in the problem.
+function lineButton(line, onGoToLine) {
+  return el('button', {type: 'button', class: 'line-link', onclick: () => onGoToLine(line),
+                       'aria-label': `Show line ${line} in the problem`}, 'line ' + line);
+}
+
 function grid(report, names, reached, missing, steps, onGoToLine) {
   const columnClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const marker = (name) => (missing.has(name) ? '✗ ' : reached.has(name) ? '✓ ' : '');
@@ -41,9 +47,7 @@ function grid(report, names, reached, missing, steps, onGoToLine) {
     const holds = new Set(scheme.names);
     const used = steps.get(index);
     return el('tr', {},
-              el('th', {scope: 'row'},
-                 el('button', {type: 'button', class: 'line-link', onclick: () => onGoToLine(scheme.line),
-                               'aria-label': `Show line ${scheme.line} in the problem`}, 'line ' + scheme.line),
+              el('th', {scope: 'row'}, lineButton(scheme.line, onGoToLine),
                  used ? el('span', {class: 'step-tag'}, (used.length === 1 ? 'step ' : 'steps ') + used.join(', ')) : null),
               names.map((name) => el('td', {class: columnClass(name)}, holds.has(name)
                 ? [el('span', {'aria-hidden': 'true'}, '●'), el('span', {class: 'visually-hidden'}, 'holds')]
@@ -54,7 +58,7 @@ function grid(report, names, reached, missing, steps, onGoToLine) {
              el('table', {class: 'grid'}, el('thead', {}, header), el('tbody', {}, rows)))];
 }
 
-function lists(report, nameCount, reached, missing) {
+function lists(report, nameCount, reached, missing, onGoToLine) {
   const listed = report.schemes.slice(0, LISTED_SCHEMES);
   return [
     el('p', {}, `This problem has ${plural(nameCount, 'name', 'names')} and `,
@@ -62,7 +66,8 @@ function lists(report, nameCount, reached, missing) {
        'are the same facts as lists.'),
     el('p', {}, '✓ Reached: ', nameSetNode(reached)),
     el('p', {}, '✗ Missing: ', nameSetNode(missing)),
-    el('ul', {class: 'scheme-list'}, listed.map((scheme) => el('li', {}, schemeNode(scheme)))),
+    el('ul', {class: 'scheme-list'}, listed.map((scheme) => el('li', {}, lineButton(scheme.line, onGoToLine), ' ',
+                                                               nameSetNode(scheme.names)))),
     report.schemes.length > listed.length
       ? el('p', {class: 'note'}, `… and ${report.schemes.length - listed.length} more schemes.`) : null,
   ];
@@ -93,7 +98,7 @@ export function createSchemeGrid(container, focusNote, onGoToLine) {
       const fits = names !== null && nameCount <= GRID_NAMES && report.schemes.length <= GRID_SCHEMES;
       container.replaceChildren(gridLegend(), ...(fits
         ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency), onGoToLine)
-        : lists(report, nameCount, namesInOrder([reached]), namesInOrder([missing]))));
+        : lists(report, nameCount, namesInOrder([reached]), namesInOrder([missing]), onGoToLine)));
     },
   };
 }
