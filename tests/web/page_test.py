@@ -254,6 +254,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(report["verdict"], VERDICT_OF_WORD[word], label)
         self.assertEqual(self.lost_lines_on_page(),
                          [d["line"] for d in report["dependencies"] if not d["preserved"]], label)
+        # The diagnostics, where the report has them, are the module's.
+        self.assertEqual(self.js("return [...document.querySelectorAll('#diagnostics li')]"
+                                 ".map((item) => [Number(item.dataset.line), item.dataset.kind])"),
+                         [[d["line"], d["kind"]] for d in report.get("diagnostics", [])], label)
 
     # ---- the examples
 
