@@ -115,9 +115,9 @@ def js_table(version: str, ranges, names) -> str:
 // control (Cc), format character (Cf), line or paragraph separator (Zl, Zp),
 // Default_Ignorable_Code_Point and noncharacter. Do not edit; run the script instead.
 
-const INVISIBLE_CODE_POINTS_UNICODE_VERSION = '{version}';
+export const INVISIBLE_CODE_POINTS_UNICODE_VERSION = '{version}';
 
-const INVISIBLE_CODE_POINT_RANGES = [
+export const INVISIBLE_CODE_POINT_RANGES = [
 {rows}];
 """
 

@@ -1,9 +1,19 @@
 // The worker behind the page: it runs after the module's code (createFdpreserveModule) in one
 // script, answers each job with the JSON report or the result file, and never touches the page.
-// A job is {job, kind: 'explanation' | 'result-file', bytes: Uint8Array}.
-'use strict';
+// A job is {job, kind: 'explanation' | 'result-file', bytes: Uint8Array}, or {..., text: string}
+// or {..., texts: [string]} (slices of one text), whose bytes are its UTF-8. Whatever grows with the problem is done here, so that the page's own
+// thread only draws: the JSON report is parsed, the problem's names sorted, and the report cut to
+// what the page draws at once (report_view.js); the page asks for more schemes as it needs them:
+// {ask, kind: 'schemes', from, to}, answered {ask, schemes}.
+/* global createFdpreserveModule */
+
+import {namesInOrder} from './page/names.js';
+import {reportForPage} from './page/report_view.js';
 
 const modulePromise = createFdpreserveModule();
+const utf8 = new TextEncoder();
+// The last report explained, for the schemes that the page asks for later.
+let lastReport = null;
 
 // What went wrong in a call, in words for the page. The library throws nothing but
 // std::bad_alloc; with C++ exceptions left uncaught it reaches JavaScript as a bare number. The
@@ -18,13 +28,29 @@ function describeFailure(error) {
   return String(error && error.message ? error.message : error);
 }
 
+function explain(module, job, kind, bytes) {
+  const json = module.explanationJson(bytes);
+  lastReport = JSON.parse(json);
+  const names = namesInOrder([...lastReport.schemes.map((scheme) => scheme.names),
+                              ...lastReport.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
+  // The report's text goes as a Blob, which crosses to the page by reference: a copy of megabytes
+  // of text would hold the page's thread.
+  self.postMessage({job, kind, json: new Blob([json], {type: 'application/json'}), ...reportForPage(lastReport, names)});
+}
+
 self.onmessage = (event) => {
-  const {job, kind, bytes} = event.data;
+  const {job, kind, ask} = event.data;
+  if (ask !== undefined) {
+    const {from, to} = event.data;
+    self.postMessage({ask, schemes: lastReport ? lastReport.schemes.slice(from, to) : []});
+    return;
+  }
+  const bytes = event.data.bytes || utf8.encode(event.data.text ?? event.data.texts.join(''));
   modulePromise.then(
     (module) => {
       try {
         if (kind === 'explanation') {
-          self.postMessage({job, kind, json: module.explanationJson(bytes)});
+          explain(module, job, kind, bytes);
         } else {
           const result = module.resultFile(bytes);
           self.postMessage({job, kind, bytes: result}, [result.buffer]);

@@ -14,7 +14,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {describe, it, before} = require('node:test');
-const vm = require('node:vm');
+const url = require('node:url');
 
 const [modulePath, examplesDir, readmePath, pageDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const VERDICT_OF_WORD = {'fuggosegorzo': 'preserved', 'nem fugosegorzo': 'not preserved'};
@@ -278,22 +278,19 @@ describe('explanationJson', () => {
   });
 });
 
-// The page's scripts `names` run in one fresh scope, as the assembled page runs them; `globals`
-// are what they find there.
-function loadPageScripts(names, globals) {
-  const context = vm.createContext({TextEncoder, ...globals});
-  for (const name of names) {
-    vm.runInContext(fs.readFileSync(path.join(pageDir, name), 'utf8'), context, {filename: name});
-  }
-  return context;
+// A module of the page, imported as the page's bundle imports it.
+function importPageModule(name) {
+  return import(url.pathToFileURL(path.join(pageDir, name)).href);
 }
 
 describe('names on the page', () => {
   let page;
-  before(() => {
-    page = loadPageScripts(['invisible_code_points.js', 'names.js'], {});
+  let table;
+  before(async () => {
+    page = await importPageModule('names.js');
+    table = await importPageModule('invisible_code_points.js');
   });
-  const shownOnPage = (name) => page.shownNamePieces(name).map((piece) => piece.text).join('');
+  const shownOnPage = (name) => page.shownName(name);
   // fdpreserve-explain's text report: printable(), but "" for the empty name and \x22\x22 for the
   // name made of two quotes.
   const shownByCommandLine = (bytes) => (bytes.length === 0 ? '""'
@@ -320,8 +317,7 @@ describe('names on the page', () => {
       escaped += codes.filter((code) => /^(\\x[0-9a-f]{2})+$/.test(shownOnPage(String.fromCodePoint(code)))).length;
     }
     // Each code point of the table, and the backslash.
-    // A script's top-level const is in the scope's lexical environment, not on its global object.
-    const tableSize = vm.runInContext('INVISIBLE_CODE_POINT_RANGES', page).reduce((sum, [first, last]) => sum + last - first + 1, 0);
+    const tableSize = table.INVISIBLE_CODE_POINT_RANGES.reduce((sum, [first, last]) => sum + last - first + 1, 0);
     assert.equal(escaped, tableSize + 1);
   });
 
@@ -373,14 +369,16 @@ describe('a problem too large for the memory', () => {
 
   it('is reported by the worker as running out of memory', async () => {
     const answers = [];
+    // The worker's scope: what it posts, and the module it finds there.
     const self = {postMessage: (answer) => answers.push(answer)};
-    loadPageScripts(['../worker.js'], {self, createFdpreserveModule: () => Promise.resolve(fdpreserve)});
+    globalThis.self = self;
+    globalThis.createFdpreserveModule = () => Promise.resolve(fdpreserve);
+    await importPageModule('../worker.js');
     for (const kind of ['explanation', 'result-file']) {
       self.onmessage({data: {job: 1, kind, bytes: tooLarge()}});
     }
     await new Promise((resolve) => setTimeout(resolve, 0));
-    // The answers are objects of the worker's scope: compared as plain data.
-    assert.deepEqual(JSON.parse(JSON.stringify(answers)), [{job: 1, kind: 'explanation', error: 'the check ran out of memory'},
+    assert.deepEqual(answers, [{job: 1, kind: 'explanation', error: 'the check ran out of memory'},
                                {job: 1, kind: 'result-file', error: 'the check ran out of memory'}]);
   });
 });

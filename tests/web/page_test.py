@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """The page in headless Chromium, served from 127.0.0.1 and opened from a file:// URL.
 
-    page_test.py SITE_DIR MODULE EXAMPLES_DIR NODE GENERATOR
+    page_test.py SITE_DIR MODULE EXAMPLES_DIR NODE GENERATOR AXE
 
 Every bundled example, put in the editor, must give the verdict, the lost dependencies and the
 result file of the command-line tool (the expected files, and the module's JSON report under
-NODE); the explanation, the picture, opening a file, stopping a long check, a large problem, the
-keyboard and a phone-sized window are checked as a user meets them. GENERATOR is
-bench/generate_problem.py, for the long check.
+NODE); the editor, the explanation, the picture, the lossless join, each scheme, opening a file,
+stopping a long check, a large problem, the keyboard, a phone-sized window, dark mode and an
+accessibility audit with AXE (axe-core's axe.min.js) are checked as a user meets them. GENERATOR
+is bench/generate_problem.py, for the long checks.
+
+The views of what a report may hold beyond the module's own (diagnostics, the lossless join, each
+scheme's account, the textbook's passes) are checked on the reports in reports/: each a problem
+and a JSON report of it, which a test puts in place of the module's answer.
 
 Needs Debian's chromium, chromium-driver and python3-selenium. Without them the test is skipped
 (exit status 77), except under CI, where that is a failure.
@@ -41,11 +46,40 @@ try:
 except ImportError:
     webdriver = None
 
-SITE, MODULE, EXAMPLES, NODE, GENERATOR = (pathlib.Path(arg).resolve() for arg in sys.argv[1:6])
+SITE, MODULE, EXAMPLES, NODE, GENERATOR, AXE = (pathlib.Path(arg).resolve() for arg in sys.argv[1:7])
+REPORTS = pathlib.Path(__file__).with_name("reports")
 VERDICT_OF_WORD = {"fuggosegorzo": "preserved", "nem fugosegorzo": "not preserved"}
 # How long a check of a small problem may take before the test calls it hung: far beyond any
 # real run, so that only a page that never answers fails on it.
 HANG_SECONDS = 60
+
+# Run in every page before its own scripts. The workers' answers pass through
+# window.fdpreserveReportTransform when a test sets it, so that a test can put a report of its own
+# in place of the module's. Every long task of the main thread is kept in window.fdpreserveLongTasks.
+BEFORE_PAGE = """
+(() => {
+  const RealWorker = window.Worker;
+  window.Worker = class extends RealWorker {
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        const transform = window.fdpreserveReportTransform;
+        if (transform && event.data.kind === 'explanation' && event.data.report) {
+          const report = transform(event.data.report);
+          handler({data: {...event.data, report, json: JSON.stringify(report)}});
+        } else {
+          handler(event);
+        }
+      };
+    }
+  };
+  window.fdpreserveLongTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      window.fdpreserveLongTasks.push(entry.duration);
+    }
+  }).observe({type: 'longtask', buffered: true});
+})();
+"""
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -76,7 +110,25 @@ def start_browser(profile, downloads):
         options.add_argument(flag)
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": BEFORE_PAGE})
     return driver
+
+
+# What the page shows escaped, as the command line's printable does (the same table as the page's
+# names.js): C0 and C1 controls, DEL, and the invisible and direction-changing characters.
+ESCAPED_CODES = [(0x00, 0x1f), (0x7f, 0x9f), (0xad, 0xad), (0x61c, 0x61c), (0x180e, 0x180e), (0x200b, 0x200f),
+                 (0x2028, 0x202e), (0x2060, 0x2064), (0x2066, 0x206f), (0xfeff, 0xfeff), (0xfff9, 0xfffb),
+                 (0xe0001, 0xe0001), (0xe0020, 0xe007f)]
+
+
+def shown(text, keep_line_feeds=False):
+    """`text` as the page shows it."""
+    def escape(character):
+        code = ord(character)
+        if (keep_line_feeds and character == "\n") or not any(low <= code <= high for low, high in ESCAPED_CODES):
+            return character
+        return "".join(f"\\x{byte:02x}" for byte in character.encode())
+    return "".join(escape(character) for character in text)
 
 
 def module_report(problem_bytes):
@@ -131,12 +183,40 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, HANG_SECONDS).until(
             lambda _: self.state("verdict") == "done" and self.state("result-file") == "done")
 
+    def paste(self, text):
+        """Selects all of the editor's text and pastes `text` over it, as a user would."""
+        editor = self.driver.find_element(By.ID, "problem")
+        editor.click()
+        editor.send_keys(Keys.CONTROL, "a")
+        self.js("const data = new DataTransfer();"
+                "data.setData('text/plain', arguments[0]);"
+                "document.getElementById('problem').dispatchEvent("
+                "  new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));", text)
+
     def set_problem(self, text):
-        """Puts `text` in the editor as a paste would, and waits for its check."""
-        self.js("const editor = document.getElementById('problem');"
-                "editor.value = arguments[0];"
-                "editor.dispatchEvent(new Event('input', {bubbles: true}));", text)
+        """Pastes `text` over the editor's text, and waits for its check."""
+        checks = self.checks_started()
+        self.paste(text)
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
         self.wait_until_checked()
+
+    def editor_text(self):
+        """The editor's whole text (CodeMirror draws only the lines in view)."""
+        return self.js("return document.getElementById('problem').cmTile.root.view.state.doc.toString()")
+
+    def cursor_line(self):
+        return self.js("const state = document.getElementById('problem').cmTile.root.view.state;"
+                       "return state.doc.lineAt(state.selection.main.head).number")
+
+    def use_report(self, name):
+        """Makes the next answers carry reports/NAME.json, and puts reports/NAME.txt in the editor."""
+        report = json.loads((REPORTS / (name + ".json")).read_text(encoding="utf-8"))
+        self.js("const report = arguments[0]; window.fdpreserveReportTransform = () => report;", report)
+        self.set_problem((REPORTS / (name + ".txt")).read_text(encoding="utf-8"))
+        return report
+
+    def focus_note(self):
+        return self.driver.find_element(By.ID, "picture-focus").text
 
     def verdict_text(self):
         return self.driver.find_element(By.ID, "verdict").text
@@ -169,11 +249,15 @@ class PageTest(unittest.TestCase):
             self.assertNotIn("not preserved", verdict, label)
         else:
             self.assertIn("not preserved", verdict, label)
-        self.assertEqual(self.result_text(), expected_result.decode("utf-8", "replace"), label)
+        self.assertEqual(self.result_text(), shown(expected_result.decode("utf-8", "replace"), True), label)
         report = module_report(problem_bytes)
         self.assertEqual(report["verdict"], VERDICT_OF_WORD[word], label)
         self.assertEqual(self.lost_lines_on_page(),
                          [d["line"] for d in report["dependencies"] if not d["preserved"]], label)
+        # The diagnostics, where the report has them, are the module's.
+        self.assertEqual(self.js("return [...document.querySelectorAll('#diagnostics li')]"
+                                 ".map((item) => [Number(item.dataset.line), item.dataset.kind])"),
+                         [[d["line"], d["kind"]] for d in report.get("diagnostics", [])], label)
 
     # ---- the examples
 
@@ -189,10 +273,12 @@ class PageTest(unittest.TestCase):
         self.open_page()
         problem = EXAMPLES / "city-street-zip.txt"
         editor = self.driver.find_element(By.ID, "problem")
-        editor.clear()
+        editor.click()
+        editor.send_keys(Keys.CONTROL, "a")
+        editor.send_keys(Keys.DELETE)
         editor.send_keys(problem.read_text(encoding="utf-8"))
         self.wait_until_checked()
-        self.assertEqual(editor.get_attribute("value"), problem.read_text(encoding="utf-8"))
+        self.assertEqual(self.editor_text(), problem.read_text(encoding="utf-8"))
         self.assert_agrees_with_tool(problem.stem, problem.read_bytes(),
                                      problem.with_suffix(".expected").read_bytes())
 
@@ -205,8 +291,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(problem.stem):
                 menu.select_by_value(problem.stem)
                 self.wait_until_checked()
-                self.assertEqual(self.driver.find_element(By.ID, "problem").get_attribute("value"),
-                                 problem.read_text(encoding="utf-8"))
+                self.assertEqual(self.editor_text(), problem.read_text(encoding="utf-8"))
                 self.assertEqual(self.result_text(),
                                  problem.with_suffix(".expected").read_text(encoding="utf-8"))
 
@@ -264,6 +349,9 @@ class PageTest(unittest.TestCase):
         self.assertIn("too many for a readable grid", picture)
         self.assertEqual(self.js("return document.querySelectorAll('#picture .grid').length"), 0)
         self.assertIn("Missing: {N59}", picture)
+        # A scheme's line in the list takes the editor there.
+        self.driver.find_element(By.CSS_SELECTOR, "#picture .scheme-list li:nth-child(2) .line-link").click()
+        self.assertEqual(self.cursor_line(), 2)
 
     def test_thousands_of_dependencies_come_a_page_at_a_time_and_lost_ones_alone(self):
         self.open_page()
@@ -291,6 +379,191 @@ class PageTest(unittest.TestCase):
         for hidden in ("\u202e", "\u034f", "\u3164"):
             self.assertNotIn(hidden, text)
 
+    # ---- the editor
+
+    def test_the_report_moves_the_editor_and_the_editor_moves_the_focus(self):
+        self.open_page()
+        self.set_problem((EXAMPLES / "lots-bcnf.txt").read_text(encoding="utf-8"))
+        # A dependency's line in the report: the cursor goes there and the line is marked.
+        self.dependency_item(9).find_element(By.CSS_SELECTOR, ".line-link").click()
+        self.assertEqual(self.cursor_line(), 9)
+        self.assertEqual(self.js("return [...document.querySelectorAll('#problem .cm-marked-line')]"
+                                 ".map((line) => line.textContent)"), ["Area->Price"])
+        self.assertIn("In focus: line 9", self.focus_note())
+        # A scheme's row in the grid.
+        self.driver.find_element(By.CSS_SELECTOR, "#picture .grid tbody tr:nth-child(3) .line-link").click()
+        self.assertEqual(self.cursor_line(), 3)
+        self.assertEqual(self.js("return [...document.querySelectorAll('#problem .cm-marked-line')]"
+                                 ".map((line) => line.textContent)"), ["Area,Price"])
+        # The cursor moved onto a dependency's line in the editor puts that dependency in focus.
+        editor = self.driver.find_element(By.ID, "problem")
+        for _ in range(3):
+            editor.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(self.cursor_line(), 6)
+        self.assertIn("In focus: line 6", self.focus_note())
+        self.assertIn("in-focus", self.dependency_item(6).get_attribute("class"))
+        # Only the user changes the text.
+        self.assertEqual(self.editor_text(), (EXAMPLES / "lots-bcnf.txt").read_text(encoding="utf-8"))
+
+    def test_each_new_problem_starts_on_its_first_lost_dependency(self):
+        self.open_page()
+        chain = "A,B\nB,C\nC,D\nD,E\n\n"
+        self.set_problem(chain + "A->B\nB->C\nC->D\n")
+        self.dependency_item(7).find_element(By.TAG_NAME, "summary").click()
+        self.assertIn("In focus: line 7", self.focus_note())
+        # Line 7 is still B->C in the next problem, but the new problem loses A,D->E on line 9.
+        self.set_problem(chain + "A->B\nB->C\nC->D\nA,D->E\n")
+        self.assertIn("In focus: line 9, A, D → E (lost)", self.focus_note())
+        self.assertTrue(self.js("return document.querySelector(\"#dependencies [data-line='9'] details\").open"))
+        # With nothing lost, the first dependency.
+        self.set_problem(chain + "B->C\nA->B\n")
+        self.assertIn("In focus: line 6, B → C (preserved)", self.focus_note())
+
+    def test_diagnostics_are_underlined_marked_listed_and_explained_on_hover(self):
+        self.open_page()
+        report = self.use_report("slips")
+        underlined = self.js("return [...document.querySelectorAll('#problem .cm-lintRange-warning')]"
+                             ".map((range) => range.textContent)")
+        self.assertEqual(underlined, [" C", "BC"])
+        self.assertEqual(self.js("return document.querySelectorAll('.cm-gutter-lint .cm-lint-marker-warning').length"), 2)
+        items = self.driver.find_elements(By.CSS_SELECTOR, "#diagnostics li")
+        self.assertEqual([(item.get_attribute("data-line"), item.get_attribute("data-kind")) for item in items],
+                         [(str(d["line"]), d["kind"]) for d in report["diagnostics"]])
+        self.assertIn("line 4:4", items[1].text)
+        self.assertIn("unknown-name", items[1].text)
+        self.assertIn("Hint: did you mean B, C?", items[1].text)
+        self.assertTrue(self.driver.find_element(By.ID, "diagnostics-heading").is_displayed())
+        # Its message and hint on hover.
+        ActionChains(self.driver).move_to_element(
+            self.driver.find_elements(By.CSS_SELECTOR, "#problem .cm-lintRange-warning")[1]).perform()
+        WebDriverWait(self.driver, 5).until(
+            lambda _: self.driver.find_elements(By.CSS_SELECTOR, ".cm-tooltip-lint"))
+        tooltip = self.driver.find_element(By.CSS_SELECTOR, ".cm-tooltip-lint").text
+        self.assertIn("no scheme holds the name 'BC'", tooltip)
+        self.assertIn("did you mean B, C?", tooltip)
+        # The list takes the editor to the line.
+        items[0].find_element(By.CSS_SELECTOR, ".line-link").click()
+        self.assertEqual(self.cursor_line(), 2)
+        self.assertEqual(self.editor_text(), (REPORTS / "slips.txt").read_text(encoding="utf-8"))
+
+    def test_a_name_that_turns_text_around_is_escaped_as_the_command_line_does(self):
+        self.open_page()
+        self.set_problem("A\u202eB,C\n\nA\u202eB->C\n")
+        summary = self.driver.find_element(By.CSS_SELECTOR, "#dependencies .dependency summary").text
+        self.assertIn("A\\xe2\\x80\\xaeB → C", summary)
+        self.assertNotIn("\u202e", self.js("return document.querySelector('main').innerText"))
+        # The editor holds the character, and shows a placeholder in its place.
+        self.assertEqual(self.editor_text(), "A\u202eB,C\n\nA\u202eB->C\n")
+        self.assertEqual(self.js("return document.querySelectorAll('#problem .cm-specialChar').length"), 2)
+
+    def test_every_escaped_character_of_the_command_line_is_escaped_on_the_page(self):
+        self.open_page()
+        # The characters that the command line's printable escapes, a name each, and their
+        # neighbours that it keeps.
+        escaped = ["\u0001", "\u007f", "\u0085", "\u00ad", "\u061c", "\u180e", "\u200b", "\u200f",
+                   "\u2028", "\u202e", "\u2060", "\u2066", "\u206f", "\ufeff", "\ufff9", "\U000e0001",
+                   "\U000e0041"]
+        kept = ["é", "\u00a0", "\u2027", "\u2030", "\ufffc", "\U0001f600"]
+        cases = [(c, "x" + "".join(f"\\x{b:02x}" for b in c.encode()) + "y") for c in escaped] + \
+            [(c, "x" + c + "y") for c in kept]
+        problem = "".join(f"x{c}y\n" for c, _ in cases) + "\n" + "".join(f"x{c}y->x{c}y\n" for c, _ in cases)
+        self.set_problem(problem)
+        lines = self.js("return [...document.querySelectorAll('#dependencies .dependency summary .dependency-text')]"
+                        ".map((node) => node.textContent)")
+        for (character, expected), line in zip(cases, lines):
+            with self.subTest(hex(ord(character))):
+                self.assertEqual(line, f"{expected} → {expected}")
+
+    # ---- the lossless join and each scheme
+
+    def test_a_lossless_join_shows_its_chase_and_for_two_schemes_the_short_reason(self):
+        self.open_page()
+        self.use_report("address")
+        self.assertEqual(self.driver.find_element(By.ID, "lossless-heading").text, "Lossless join")
+        body = self.driver.find_element(By.ID, "lossless").text
+        self.assertIn("common names {Zip} determine {City}", body)
+        rows = self.js("return [...document.querySelectorAll('#lossless .chase-steps tbody tr')]"
+                       ".map((row) => [...row.cells].map((cell) => cell.textContent))")
+        self.assertEqual(rows, [["1", "line 5 Zip → City", "line 1 and line 2", "{City}"]])
+        self.assertIn("until the row of line 1 holds a in every column", body)
+
+    def test_a_lossy_join_shows_its_final_tableau(self):
+        self.open_page()
+        self.use_report("lossy")
+        self.assertEqual(self.driver.find_element(By.ID, "lossless-heading").text, "Lossy join")
+        cells = self.js("return [...document.querySelectorAll('#lossless .tableau tbody tr')]"
+                        ".map((row) => [...row.cells].map((cell) => cell.textContent + ':' + cell.className))")
+        a, b, own = "a:cell-a", "b1:cell-b", "·:cell-own"
+        self.assertEqual(cells, [["line 1:", a, a, own, b, own, own, own],
+                                 ["line 2:", a, own, a, b, own, own, own],
+                                 ["line 3:", own, own, own, a, own, own, own],
+                                 ["line 4:", own, own, own, own, a, a, a]])
+        self.use_report("slips")
+        self.assertIn("No scheme holds {BC}", self.driver.find_element(By.ID, "lossless").text)
+
+    def test_each_scheme_shows_its_projection_keys_normal_form_and_the_passes(self):
+        self.open_page()
+        self.use_report("address")
+        accounts = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts > li")]
+        self.assertEqual(len(accounts), 2)
+        self.assertIn("No dependency holds inside it", accounts[0])
+        self.assertIn("1 key: {Street, Zip}", accounts[0])
+        self.assertIn("Zip → City", accounts[1])
+        self.assertIn("1 key: {Zip}", accounts[1])
+        self.assertTrue(all("BCNF" in account for account in accounts))
+        self.assertIn("that scheme is not in BCNF (it is in 3NF)", self.dependency_item(4).text)
+        # The passes of the dependency in focus, collapsed until opened.
+        self.assertEqual(self.js("return document.querySelectorAll('#scheme-trace details').length"), 0)
+        self.dependency_item(5).find_element(By.TAG_NAME, "summary").click()
+        trace = self.driver.find_element(By.CSS_SELECTOR, "#scheme-trace details")
+        self.assertIsNone(trace.get_attribute("open"))
+        trace.find_element(By.TAG_NAME, "summary").click()
+        rows = self.js("return [...document.querySelectorAll('#scheme-trace tbody tr')]"
+                       ".map((row) => [...row.cells].map((cell) => cell.textContent))")
+        self.assertEqual(rows[1], ["1", "line 2", "{Zip}", "{City, Zip}", "{City}"])
+        self.assertEqual(len(rows), 4)
+        self.use_report("lossy")
+        accounts = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts > li")]
+        self.assertIn("Not worked out: 1 name", accounts[2])
+        self.assertIn("neither 3NF nor BCNF", accounts[3])
+        self.assertIn("Not in BCNF: E → F", accounts[3])
+
+    def test_the_schemes_of_a_large_report_come_from_the_worker_a_page_at_a_time(self):
+        self.open_page()
+        count = 3000
+        # The worker sends the page the first schemes only; the view asks for the others as it
+        # shows them. Marked as accounted, so that the section shows the schemes it has.
+        self.js("window.fdpreserveReportTransform = (report) => ({...report, schemes_accounted: true});")
+        self.set_problem("".join(f"A{i},B{i}\n" for i in range(count)) + "\nA0->B0\n")
+        self.assertEqual(self.driver.find_element(By.ID, "scheme-page-position").text, f"1–50 of {count}")
+        following = self.driver.find_element(By.ID, "next-scheme-page")
+        for _ in range(4):
+            following.click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: "line 201" in self.driver.find_element(By.ID, "scheme-accounts").text)
+        headings = [heading.text for heading in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts h3")]
+        self.assertEqual(headings[0], "line 201 {A200, B200}")
+        self.assertEqual(headings[-1], "line 250 {A249, B249}")
+        self.assertEqual(self.driver.find_element(By.ID, "scheme-page-position").text, f"201–250 of {count}")
+
+    def test_a_report_without_the_newer_fields_shows_none_of_their_sections(self):
+        self.open_page()
+        self.js("window.fdpreserveReportTransform = (report) => {"
+                "  delete report.diagnostics; delete report.lossless;"
+                "  for (const scheme of report.schemes) {"
+                "    for (const field of ['projection', 'keys', 'normal_form', 'violation', 'worked_out']) delete scheme[field];"
+                "  }"
+                "  for (const dependency of report.dependencies) {"
+                "    delete dependency.repair_normal_form; delete dependency.trace;"
+                "    if (!dependency.preserved) delete dependency.steps;"
+                "  }"
+                "  return report; };")
+        self.set_problem((EXAMPLES / "lots-bcnf.txt").read_text(encoding="utf-8"))
+        for section in ("lossless", "schemes", "diagnostics"):
+            self.assertFalse(self.driver.find_element(By.ID, section).is_displayed(), section)
+        self.assertIn("Repair: adding the scheme", self.dependency_item(7).text)
+        self.assertIn("not preserved", self.verdict_text())
+
     # ---- where the problem comes from
 
     def test_opening_a_file_checks_its_own_bytes(self):
@@ -310,6 +583,9 @@ class PageTest(unittest.TestCase):
                     lambda _: name in self.driver.find_element(By.ID, "input-note").text)
                 self.wait_until_checked()
                 self.assert_agrees_with_tool(name, problem, expected)
+                # The editor says when it cannot hold the file's bytes.
+                self.assertEqual("cannot show exactly" in self.driver.find_element(By.ID, "input-note").text,
+                                 name != "plain.txt")
                 self.driver.find_element(By.ID, "download-result").click()
                 download = self.downloads / (pathlib.Path(name).stem + ".result.txt")
                 # Chromium makes the file empty first and writes it through a .crdownload file.
@@ -317,6 +593,13 @@ class PageTest(unittest.TestCase):
                     lambda _: download.exists() and download.stat().st_size > 0
                     and not list(self.downloads.glob("*.crdownload")))
                 self.assertEqual(download.read_bytes(), expected)
+                # The JSON report downloads as the module writes it.
+                self.driver.find_element(By.ID, "download-json").click()
+                report = self.downloads / (pathlib.Path(name).stem + ".report.json")
+                WebDriverWait(self.driver, HANG_SECONDS).until(
+                    lambda _: report.exists() and report.stat().st_size > 0
+                    and not list(self.downloads.glob("*.crdownload")))
+                self.assertEqual(json.loads(report.read_bytes()), module_report(problem))
 
     # ---- long checks
 
@@ -324,9 +607,7 @@ class PageTest(unittest.TestCase):
         self.open_page()
         chain = subprocess.run([sys.executable, str(GENERATOR), "chain", "3"], capture_output=True,
                                check=True, text=True).stdout
-        self.js("const editor = document.getElementById('problem');"
-                "editor.value = arguments[0];"
-                "editor.dispatchEvent(new Event('input', {bubbles: true}));", chain)
+        self.paste(chain)
         stop = self.driver.find_element(By.ID, "stop")
         WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: stop.is_displayed())
         self.assertRegex(self.driver.find_element(By.ID, "status-time").text, r"^\d+\.\d s$")
@@ -337,7 +618,7 @@ class PageTest(unittest.TestCase):
         editor = self.driver.find_element(By.ID, "problem")
         editor.send_keys(Keys.CONTROL, Keys.END)
         editor.send_keys("\n")
-        self.assertEqual(editor.get_attribute("value"), chain + "\n")
+        self.assertEqual(self.editor_text(), chain + "\n")
         WebDriverWait(self.driver, HANG_SECONDS).until(
             lambda _: self.checks_started() > checks and stop.is_displayed())
         stop.click()
@@ -357,17 +638,65 @@ class PageTest(unittest.TestCase):
         self.open_page()
         problem = "".join(f"A{i},B{i}\n" for i in range(3000)) + "\n" + \
             "".join(f"A{i}->B{i}\n" for i in range(3000))
-        self.js("const editor = document.getElementById('problem');"
-                "editor.value = arguments[0];"
-                "editor.dispatchEvent(new Event('input', {bubbles: true}));", problem)
+        self.paste(problem)
         editor = self.driver.find_element(By.ID, "problem")
         editor.send_keys(Keys.CONTROL, Keys.END)
         editor.send_keys("A0->C0\n")
         self.wait_until_checked()
         final = (problem + "A0->C0\n").encode()
-        self.assertEqual(editor.get_attribute("value").encode(), final)
+        self.assertEqual(self.editor_text().encode(), final)
         self.assertIn("not preserved", self.verdict_text())
         self.assertEqual(self.result_text(), (problem + "A0->C0\n\n\nnem fugosegorzo"))
+
+
+    # ---- never frozen
+
+    def test_a_five_megabyte_problem_never_holds_the_page(self):
+        """Opens a 5 MB problem, waits for its check, types a key, and prints the longest task of the
+        page's thread and the time the key took to show. Time decides no test in CI, where other
+        work shares the cores; with FDPRESERVE_TIMING_BARS=1 the bars hold the test: no task over
+        200 ms, the key shown within 100 ms."""
+        bars = os.environ.get("FDPRESERVE_TIMING_BARS") == "1"
+        path = self.scratch / "five-megabytes.txt"
+        with path.open("wb") as problem:
+            subprocess.run([sys.executable, str(GENERATOR), "lines", "0.155"], stdout=problem, check=True)
+        self.assertGreater(path.stat().st_size, 5_000_000)
+        self.open_page()
+        self.js("window.fdpreserveLongTasks.length = 0")
+        checks = self.checks_started()
+        self.driver.find_element(By.ID, "open-file").send_keys(str(path))
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+        WebDriverWait(self.driver, 3 * HANG_SECONDS).until(
+            lambda _: self.state("verdict") == "done" and self.state("result-file") == "done")
+        # What the page draws after the answers (the result file, the lists) comes in slices.
+        self.js("return new Promise((resolve) => setTimeout(resolve, 2000))")
+        long_tasks = self.js("return window.fdpreserveLongTasks")
+        print(f"\n  5 MB problem: {len(long_tasks)} long tasks, longest {max(long_tasks, default=0):.0f} ms "
+              f"({', '.join(f'{task:.0f}' for task in long_tasks)})", file=sys.stderr)
+        if bars:
+            self.assertLessEqual(max(long_tasks, default=0), 200, long_tasks)
+        # A key typed at the end of the text shows within 100 ms.
+        self.js("""
+            const content = document.getElementById('problem');
+            window.fdpreserveKeyShown = null;
+            content.addEventListener('keydown', (event) => {
+              const pressed = event.timeStamp;
+              const observer = new MutationObserver(() => {
+                observer.disconnect();
+                requestAnimationFrame(() => { window.fdpreserveKeyShown = performance.now() - pressed; });
+              });
+              observer.observe(content, {subtree: true, childList: true, characterData: true});
+            }, {once: true});""")
+        editor = self.driver.find_element(By.ID, "problem")
+        editor.send_keys(Keys.CONTROL, Keys.END)
+        self.js("window.fdpreserveLongTasks.length = 0")
+        editor.send_keys("x")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.js("return window.fdpreserveKeyShown") is not None)
+        shown_after = self.js("return window.fdpreserveKeyShown")
+        print(f"  a key shows after {shown_after:.0f} ms", file=sys.stderr)
+        if bars:
+            self.assertLessEqual(shown_after, 100)
+        self.assertTrue(self.editor_text().endswith("x"))
 
     # ---- offline, keyboard, phone
 
@@ -382,8 +711,7 @@ class PageTest(unittest.TestCase):
     def test_the_page_works_from_a_file_url(self):
         self.open_page((SITE / "index.html").as_uri())
         problem = EXAMPLES / "lots-bcnf.txt"
-        self.assertEqual(self.driver.find_element(By.ID, "problem").get_attribute("value"),
-                         problem.read_text(encoding="utf-8"))
+        self.assertEqual(self.editor_text(), problem.read_text(encoding="utf-8"))
         self.assertEqual(self.result_text(), problem.with_suffix(".expected").read_text(encoding="utf-8"))
         self.assertIn("not preserved", self.verdict_text())
 
@@ -394,24 +722,117 @@ class PageTest(unittest.TestCase):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             active = self.driver.switch_to.active_element
             order.append(active.get_attribute("id") or active.tag_name)
-            self.assertNotEqual(active.value_of_css_property("outline-style"), "none", order[-1])
-        self.assertEqual(order[:4], ["example", "open-file", "problem", "lost-only"])
-        self.assertEqual(order[4], "summary")
+            # The editor draws its focus on its frame, around the text and the line numbers.
+            shown = self.js("return arguments[0].closest('.cm-editor') || arguments[0]", active)
+            self.assertNotEqual(shown.value_of_css_property("outline-style"), "none", order[-1])
+        self.assertEqual(order[:6], ["example", "open-file", "problem", "lost-only", "button", "summary"])
         # Enter on a dependency opens it.
         item = self.driver.switch_to.active_element.find_element(By.XPATH, "./ancestor::li")
         was_open = self.js("return arguments[0].querySelector('details').open", item)
         self.driver.switch_to.active_element.send_keys(Keys.ENTER)
         self.assertNotEqual(self.js("return arguments[0].querySelector('details').open", item), was_open)
+        # Shift+Tab back to its line, and Enter takes the cursor there.
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "problem")
+        self.assertEqual(self.cursor_line(), int(item.get_attribute("data-line")))
+
+    def phone_sized(self, phone):
+        """A phone's screen, 390 pixels wide (a window cannot be made that narrow), or none."""
+        if phone:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+        else:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_a_phone_sized_window_needs_no_sideways_scrolling(self):
-        self.driver.set_window_size(390, 844)
+        self.phone_sized(True)
         try:
             self.open_page()
-            self.assertLessEqual(self.js("return document.documentElement.scrollWidth"),
-                                 self.js("return window.innerWidth"))
+            self.assertEqual(self.js("return document.documentElement.clientWidth"), 390)
+            for report in ("lossy", "slips", "address"):
+                with self.subTest(report):
+                    self.use_report(report)
+                    self.assertLessEqual(self.js("return document.documentElement.scrollWidth"),
+                                         self.js("return document.documentElement.clientWidth"))
         finally:
-            self.driver.set_window_size(1280, 1000)
+            self.phone_sized(False)
 
+    # ---- a page anyone can use
+
+    def prefer_dark(self, dark):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+            {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+
+    def serious_violations(self):
+        """axe-core's violations of impact serious or critical on the page as it stands."""
+        self.js(AXE.read_text(encoding="utf-8"))
+        violations = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']}).then("
+            "  (result) => done(result.violations.map((v) => ({id: v.id, impact: v.impact,"
+            "                                                   nodes: v.nodes.map((n) => n.target.join(' '))}))),"
+            "  (error) => done([{id: 'axe failed: ' + error, impact: 'critical', nodes: []}]));")
+        return [v for v in violations if v["impact"] in ("serious", "critical")]
+
+    def test_the_accessibility_audit_finds_nothing_serious_in_light_and_dark(self):
+        self.driver.set_script_timeout(HANG_SECONDS)
+        try:
+            for dark in (False, True):
+                self.prefer_dark(dark)
+                self.open_page()
+                self.assertEqual(self.js("return matchMedia('(prefers-color-scheme: dark)').matches"), dark)
+                # An example with a lost dependency expanded, the lossless tableau and the
+                # diagnostics shown.
+                for report in ("lossy", "slips"):
+                    with self.subTest(report, dark=dark):
+                        self.use_report(report)
+                        self.assertTrue(self.js("return document.querySelector('#dependencies details[open]') !== null"))
+                        self.assertEqual(self.serious_violations(), [])
+                self.dependency_item(4).find_element(By.CSS_SELECTOR, ".line-link").click()
+                with self.subTest("the editor with a line marked", dark=dark):
+                    self.assertEqual(self.serious_violations(), [])
+        finally:
+            self.prefer_dark(False)
+
+    def test_dark_mode_follows_the_system(self):
+        colors = {}
+        try:
+            for dark in (False, True):
+                self.prefer_dark(dark)
+                self.open_page()
+                colors[dark] = self.js("const style = getComputedStyle(document.body);"
+                                       "const editor = getComputedStyle(document.querySelector('.cm-editor'));"
+                                       "return [style.backgroundColor, style.color, editor.backgroundColor]")
+        finally:
+            self.prefer_dark(False)
+        self.assertEqual(colors[False], ["rgb(251, 251, 248)", "rgb(28, 28, 28)", "rgb(251, 251, 248)"])
+        self.assertEqual(colors[True], ["rgb(27, 27, 29)", "rgb(232, 232, 228)", "rgb(27, 27, 29)"])
+
+    def test_the_verdict_is_announced(self):
+        self.open_page()
+        verdict = self.driver.find_element(By.ID, "verdict")
+        self.assertEqual((verdict.get_attribute("role"), verdict.get_attribute("aria-live")), ("status", "polite"))
+        self.set_problem("A,B\n\nA->B\n")
+        self.assertIn("Dependencies preserved", verdict.text)
+
+    def test_screenshots_for_the_documentation(self):
+        """Saves docs/page-desktop.png, docs/page-phone.png and docs/page-dark.png into the folder
+        that FDPRESERVE_SCREENSHOTS names; skipped without it."""
+        folder = os.environ.get("FDPRESERVE_SCREENSHOTS")
+        if not folder:
+            self.skipTest("FDPRESERVE_SCREENSHOTS names no folder")
+        shots = [("page-desktop.png", False, False), ("page-phone.png", True, False), ("page-dark.png", False, True)]
+        try:
+            for name, phone, dark in shots:
+                self.phone_sized(phone)
+                self.prefer_dark(dark)
+                self.open_page()
+                self.use_report("address")
+                self.driver.save_screenshot(str(pathlib.Path(folder) / name))
+        finally:
+            self.prefer_dark(False)
+            self.phone_sized(False)
 
 def main():
     missing = [path for path in (CHROMIUM, CHROMEDRIVER) if not os.path.exists(path)]
@@ -421,7 +842,7 @@ def main():
         print("page_test.py: needs " + ", ".join(missing) + " (apt-get install chromium "
               "chromium-driver python3-selenium)", file=sys.stderr)
         sys.exit(1 if os.environ.get("CI") else SKIP)
-    program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+    program = unittest.main(argv=[sys.argv[0], "-v", *sys.argv[7:]], exit=False)
     sys.exit(0 if program.result.wasSuccessful() else 1)
 
 

@@ -8,17 +8,31 @@ const CHECK_KINDS = ['explanation', 'result-file'];
 // `workerSource` is the text of the worker (the module and web/worker.js). `onAnswer({kind, json |
 // bytes | error})` gets each answer for the latest problem only; `onStatus({busy, elapsedMs})` is
 // told which kinds are still running, at least every tenth of a second while one is.
-function createChecker(workerSource, onAnswer, onStatus) {
+export function createChecker(workerSource, onAnswer, onStatus) {
   // A blob made from the page's own text: workers load from it over http and from file:// alike.
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
   const lanes = CHECK_KINDS.map((kind) => ({kind, worker: null, job: 0, busy: false}));
   let latestJob = 0;
+  // Questions to the explanation's worker about its last report, by number: {resolve}. A worker
+  // that is replaced takes its unanswered questions with it.
+  const questions = new Map();
+  let lastQuestion = 0;
   let startedAt = 0;
   let ticker = 0;
 
   function spawn(lane) {
     lane.worker = new Worker(workerUrl);
-    lane.worker.onmessage = (event) => finish(lane, event.data);
+    lane.worker.onmessage = (event) => {
+      if (event.data.ask !== undefined) {
+        const question = questions.get(event.data.ask);
+        questions.delete(event.data.ask);
+        if (question) {
+          question.resolve(event.data);
+        }
+        return;
+      }
+      finish(lane, event.data);
+    };
     lane.worker.onerror = (event) => {
       event.preventDefault();
       finish(lane, {job: lane.job, kind: lane.kind, error: event.message || 'the worker failed'});
@@ -59,8 +73,9 @@ function createChecker(workerSource, onAnswer, onStatus) {
   lanes.forEach(spawn);
 
   return {
-    // Checks `bytes` (a Uint8Array), dropping whatever is still running for an older problem.
-    check(bytes) {
+    // Checks `problem`, {bytes} (a Uint8Array) or {text} (checked as its UTF-8, which the workers
+    // make), dropping whatever is still running for an older problem.
+    check(problem) {
       latestJob += 1;
       startedAt = performance.now();
       for (const lane of lanes) {
@@ -69,12 +84,23 @@ function createChecker(workerSource, onAnswer, onStatus) {
         }
         lane.job = latestJob;
         lane.busy = true;
-        lane.worker.postMessage({job: latestJob, kind: lane.kind, bytes});
+        lane.worker.postMessage({job: latestJob, kind: lane.kind, ...problem});
       }
       if (ticker === 0) {
         ticker = setInterval(report, 100);
       }
       report();
+    },
+
+    // Asks the explanation's worker for schemes [from, to) of the report it gave last; resolves to
+    // them, or never if that worker is replaced first.
+    askSchemes(from, to) {
+      lastQuestion += 1;
+      const ask = lastQuestion;
+      return new Promise((resolve) => {
+        questions.set(ask, {resolve: (answer) => resolve(answer.schemes)});
+        lanes[0].worker.postMessage({ask, kind: 'schemes', from, to});
+      });
     },
 
     // Ends the running checks.

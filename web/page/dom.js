@@ -3,7 +3,7 @@
 
 // el('p', {class: 'note', onclick: f}, 'text', childNode, [more, children]): attributes with a
 // value of false, null or undefined are left out; 'on…' attributes become listeners.
-function el(tag, attributes, ...children) {
+export function el(tag, attributes, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attributes || {})) {
     if (value === false || value === null || value === undefined) {
@@ -25,7 +25,7 @@ function el(tag, attributes, ...children) {
 
 // Calls `action` once `delayMs` have passed without another call; the last arguments win.
 // cancel() drops a call that is still waiting.
-function debounced(action, delayMs) {
+export function debounced(action, delayMs) {
   let timer = 0;
   const call = (...args) => {
     clearTimeout(timer);
@@ -36,7 +36,7 @@ function debounced(action, delayMs) {
 }
 
 // Offers `data` (a Uint8Array or a string) to the user as a file called `fileName`.
-function downloadFile(data, fileName, type) {
+export function downloadFile(data, fileName, type) {
   const url = URL.createObjectURL(new Blob([data], {type}));
   const link = el('a', {href: url, download: fileName});
   document.body.append(link);

@@ -2,36 +2,37 @@
 // problems are shown a page of dependencies at a time, and a dependency's explanation is built
 // only when it is opened, so thousands of them cost no more than one page.
 
+import {el} from './dom.js';
+import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
+import {plural} from './words.js';
+
 const DEPENDENCIES_PER_PAGE = 50;
 // Up to this many names the counterexample is a table with a column per name; beyond, in words.
 const COUNTEREXAMPLE_TABLE_NAMES = 40;
 
-function plural(count, one, many) {
-  return count + ' ' + (count === 1 ? one : many);
-}
-
-function schemeNode(scheme) {
+export function schemeNode(scheme) {
   return el('span', {}, el('span', {class: 'line-number'}, 'line ' + scheme.line), ' ',
             nameSetNode(scheme.names));
 }
 
 // Every name the schemes reach for `dependency`: what the report says for a lost one, the left
 // side and what the steps add for a preserved one.
-function reachedNames(dependency) {
+export function reachedNames(dependency) {
   if (!dependency.preserved) {
     return dependency.reached;
   }
   return namesInOrder([dependency.lhs, ...dependency.steps.map((step) => step.adds)]);
 }
 
-// Two rows that agree exactly on the reached names.
-function counterexample(dependency, allNames) {
+// Two rows that agree exactly on the reached names. `allNames`: the problem's names in name order,
+// or null when there are too many to send; `nameCount`: how many.
+function counterexample(dependency, allNames, nameCount) {
   const reached = new Set(dependency.reached);
   const missing = new Set(dependency.missing);
-  if (allNames.length > COUNTEREXAMPLE_TABLE_NAMES) {
+  if (allNames === null || nameCount > COUNTEREXAMPLE_TABLE_NAMES) {
     return el('p', {}, 'Row t₁ holds a in every column; row t₂ holds a in the columns of ',
               nameSetNode(dependency.reached), ' and b in the other ',
-              plural(allNames.length - reached.size, 'name', 'names'), '.');
+              plural(nameCount - reached.size, 'name', 'names'), '.');
   }
   const cellClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const row = (label, valueOf) => el('tr', {}, el('th', {scope: 'row'}, label),
@@ -44,18 +45,42 @@ function counterexample(dependency, allNames) {
                el('tbody', {}, row('t₁', () => 'a'), row('t₂', (name) => (reached.has(name) ? 'a' : 'b')))));
 }
 
-function lostExplanation(dependency, allNames) {
+// "; that scheme is not in BCNF" after a repair, when the report says its normal form.
+function repairNormalForm(dependency) {
+  const form = dependency.repair_normal_form;
+  if (form === undefined) {
+    return [];
+  }
+  return form === 'BCNF' ? ['; that scheme is in BCNF']
+    : ['; that scheme is not in BCNF', form === '3NF' ? ' (it is in 3NF)' : ' (nor in 3NF)'];
+}
+
+function lostExplanation(dependency, schemes, allNames, nameCount) {
   return [
     el('p', {}, 'From ', nameSetNode(dependency.lhs), ' the schemes reach ',
        nameSetNode(dependency.reached), '. Missing: ', nameSetNode(dependency.missing), '.'),
+    Array.isArray(dependency.steps) && dependency.steps.length > 0 ? stepsTable(dependency, schemes) : null,
     el('p', {class: 'repair'}, 'Repair: adding the scheme ', nameSetNode(dependency.repair),
-       ' to the decomposition would preserve it.'),
+       ' to the decomposition would preserve it', repairNormalForm(dependency), '.'),
     el('h3', {}, 'Counterexample'),
     el('p', {}, 'Two rows that agree on the reached names and differ on every other name satisfy every ',
        'dependency that holds inside the schemes, yet break ', dependencyNode(dependency),
        ': they agree on its left side and differ on ', nameSetNode(dependency.missing), '.'),
-    counterexample(dependency, allNames),
+    counterexample(dependency, allNames, nameCount),
   ];
+}
+
+// The steps by which the reached set grows from the left side, a scheme at a time.
+function stepsTable(dependency, schemes) {
+  return el('table', {class: 'derivation'},
+            el('caption', {}, 'The reached set grows from ', nameSetNode(dependency.lhs),
+               ' through the schemes, each adding the names it holds in the closure of what the reached set ',
+               'holds inside it.'),
+            el('thead', {}, el('tr', {}, ['Step', 'Scheme', 'Reached inside it', 'Adds'].map(
+              (heading) => el('th', {scope: 'col'}, heading)))),
+            el('tbody', {}, dependency.steps.map((step, i) => el(
+              'tr', {}, el('td', {}, i + 1), el('td', {}, schemeNode(schemes[step.scheme])),
+              el('td', {}, nameSetNode(step.from)), el('td', {}, nameSetNode(step.adds))))));
 }
 
 function derivation(dependency, schemes) {
@@ -64,26 +89,21 @@ function derivation(dependency, schemes) {
                'whatever the schemes.')];
   }
   return [
-    el('table', {class: 'derivation'},
-       el('caption', {}, 'The reached set grows from ', nameSetNode(dependency.lhs),
-          ' through the schemes, each adding the names it holds in the closure of what the reached set ',
-          'holds inside it.'),
-       el('thead', {}, el('tr', {}, ['Step', 'Scheme', 'Reached inside it', 'Adds'].map(
-         (heading) => el('th', {scope: 'col'}, heading)))),
-       el('tbody', {}, dependency.steps.map((step, i) => el(
-         'tr', {}, el('td', {}, i + 1), el('td', {}, schemeNode(schemes[step.scheme])),
-         el('td', {}, nameSetNode(step.from)), el('td', {}, nameSetNode(step.adds)))))),
+    stepsTable(dependency, schemes),
     el('p', {}, 'Reached ', nameSetNode(reachedNames(dependency)), ', which holds the right side ',
        nameSetNode(dependency.rhs), '.'),
   ];
 }
 
 // `elements`: verdict, list, lostOnly, pager, previous, next, position. `onFocus(dependency)` is
-// told which dependency the user looks at (null when there is none).
-function createExplanationView(elements, onFocus) {
+// told which dependency the user looks at (null when there is none); `onGoToLine(line)` that the
+// user asked to see a dependency's line in the problem.
+export function createExplanationView(elements, {onFocus, onGoToLine}) {
   let report = null;
-  let allNames = [];
+  let allNames = null;
+  let nameCount = 0;
   let lost = [];
+  let byLine = new Map();
   let page = 0;
   let focusedLine = null;
 
@@ -91,14 +111,18 @@ function createExplanationView(elements, onFocus) {
     return elements.lostOnly.checked ? lost : report.dependencies;
   }
 
+  function markFocus() {
+    for (const item of elements.list.children) {
+      item.classList.toggle('in-focus', Number(item.dataset.line) === focusedLine);
+    }
+  }
+
   function setFocus(dependency) {
     if (dependency.line === focusedLine) {
       return;  // focusin and click both come with one click
     }
     focusedLine = dependency.line;
-    for (const item of elements.list.children) {
-      item.classList.toggle('in-focus', Number(item.dataset.line) === focusedLine);
-    }
+    markFocus();
     onFocus(dependency);
   }
 
@@ -106,21 +130,24 @@ function createExplanationView(elements, onFocus) {
     const state = dependency.preserved ? 'preserved' : 'lost';
     const body = el('div', {class: 'body'});
     const details = el('details', {},
-                       el('summary', {}, el('span', {class: 'line-number'}, 'line ' + dependency.line),
-                          ' ', dependencyNode(dependency), el('span', {class: 'badge'}, state)),
+                       el('summary', {}, dependencyNode(dependency), el('span', {class: 'badge'}, state)),
                        body);
     const build = () => {
       if (details.open && body.childElementCount === 0) {
         body.append(...(dependency.preserved ? derivation(dependency, report.schemes)
-          : lostExplanation(dependency, allNames)));
+          : lostExplanation(dependency, report.schemes, allNames, nameCount)).filter((node) => node !== null));
       }
     };
     details.addEventListener('toggle', build);
     details.open = !dependency.preserved;
     build();
+    // The line is a button of its own beside the summary: a control inside a summary is one that
+    // the keyboard and screen readers cannot reach as such.
+    const goTo = el('button', {type: 'button', class: 'line-link', 'aria-label': `Show line ${dependency.line} in the problem`,
+                               onclick: () => onGoToLine(dependency.line)}, 'line ' + dependency.line);
     return el('li', {class: 'dependency ' + state, 'data-line': dependency.line,
                      onfocusin: () => setFocus(dependency), onclick: () => setFocus(dependency)},
-              details);
+              goTo, details);
   }
 
   function renderList() {
@@ -138,9 +165,13 @@ function createExplanationView(elements, onFocus) {
     elements.position.textContent = `${first + 1}–${first + onPage.length} of ${shown.length}`;
     elements.previous.disabled = page === 0;
     elements.next.disabled = page >= pageCount - 1;
-    for (const item of elements.list.children) {
-      item.classList.toggle('in-focus', Number(item.dataset.line) === focusedLine);
-    }
+    markFocus();
+  }
+
+  // Shows the page of the visible list that holds `dependency`, if any.
+  function turnTo(dependency) {
+    const index = visible().indexOf(dependency);
+    page = index >= 0 ? Math.floor(index / DEPENDENCIES_PER_PAGE) : 0;
   }
 
   function renderVerdict() {
@@ -177,30 +208,43 @@ function createExplanationView(elements, onFocus) {
   });
 
   return {
-    show(newReport) {
+    // `names`: every name of the problem in name order, or null when there are too many to send;
+    // `count`: how many.
+    show(newReport, names, count) {
       report = newReport;
-      allNames = namesInOrder([...report.schemes.map((scheme) => scheme.names),
-                               ...report.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
+      allNames = names;
+      nameCount = count;
       lost = report.dependencies.filter((dependency) => !dependency.preserved);
+      byLine = new Map(report.dependencies.map((dependency) => [dependency.line, dependency]));
       renderVerdict();
-      // Stay on the dependency the user looked at if it is still there; else the first lost one.
-      const kept = report.dependencies.find((dependency) => dependency.line === focusedLine);
-      const focus = kept || lost[0] || report.dependencies[0] || null;
+      // A new problem starts on its first lost dependency, else its first one: a line of the
+      // problem before may mean another dependency now, or none.
+      const focus = lost[0] || report.dependencies[0] || null;
       focusedLine = focus ? focus.line : null;
-      const index = visible().indexOf(focus);
-      page = index >= 0 ? Math.floor(index / DEPENDENCIES_PER_PAGE) : 0;
+      turnTo(focus);
       renderList();
       onFocus(focus);
+    },
+
+    // Puts the dependency on `line` of the problem in focus, if there is one, and shows it.
+    focusLine(line) {
+      const dependency = report ? byLine.get(line) : undefined;
+      if (dependency === undefined || dependency.line === focusedLine) {
+        return;
+      }
+      if (visible().indexOf(dependency) < 0) {
+        elements.lostOnly.checked = false;
+      }
+      turnTo(dependency);
+      focusedLine = dependency.line;
+      renderList();
+      onFocus(dependency);
     },
 
     // Says in the verdict's place why there is none (checking, stopped, failed).
     showMessage(message, state) {
       elements.verdict.className = 'verdict ' + state;
       elements.verdict.replaceChildren(message);
-    },
-
-    names() {
-      return allNames;
     },
   };
 }

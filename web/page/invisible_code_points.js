@@ -4,9 +4,9 @@
 // control (Cc), format character (Cf), line or paragraph separator (Zl, Zp),
 // Default_Ignorable_Code_Point and noncharacter. Do not edit; run the script instead.
 
-const INVISIBLE_CODE_POINTS_UNICODE_VERSION = '15.0.0';
+export const INVISIBLE_CODE_POINTS_UNICODE_VERSION = '15.0.0';
 
-const INVISIBLE_CODE_POINT_RANGES = [
+export const INVISIBLE_CODE_POINT_RANGES = [
   // NULL..INFORMATION SEPARATOR ONE
   [0x0000, 0x001f],
   // DELETE..APPLICATION PROGRAM COMMAND

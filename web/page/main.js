@@ -1,10 +1,22 @@
-// The page's wiring: a change of the problem starts a check, the answers fill the views. Runs
-// after the assembler's constants: BUNDLED_EXAMPLES, DEFAULT_EXAMPLE and WORKER_SOURCE.
+// The page's wiring: a change of the problem starts a check, the answers fill the views.
 //
-// For tests and scripts: #problem is the editor, #verdict the verdict, #result-file the result
-// file's text; each of the last two has data-state "stale" from the moment the problem changes
-// until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks counts
-// the checks started.
+// For tests and scripts: #problem is the editor's text, #verdict the verdict, #result-file the
+// result file's text; each of the last two has data-state "stale" from the moment the problem
+// changes until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks
+// counts the checks started.
+
+import {BUNDLED_EXAMPLES, DEFAULT_EXAMPLE, WORKER_SOURCE} from 'fdpreserve:assets';
+import {createChecker} from './checker.js';
+import {createDiagnosticsView} from './diagnostics_view.js';
+import {debounced} from './dom.js';
+import {createProblemEditor} from './editor.js';
+import {createExplanationView} from './explanation_view.js';
+import {createLosslessView} from './lossless_view.js';
+import {createProblemInput} from './problem_input.js';
+import {schemesFromWorker} from './report_view.js';
+import {createResultFileView} from './result_file_view.js';
+import {createSchemeGrid} from './scheme_grid.js';
+import {createSchemesView} from './schemes_view.js';
 
 // Typing waits this long for the next key before the problem is checked.
 const TYPING_PAUSE_MS = 250;
@@ -13,15 +25,36 @@ const SHOW_PROGRESS_AFTER_MS = 200;
 
 const byId = (id) => document.getElementById(id);
 
-const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'));
+// Set after the editor, which calls it back from its first edit on.
+let input = null;
+const editor = createProblemEditor(byId('problem-editor'), {
+  labelId: 'problem-label', noteId: 'input-note',
+  onEdit: () => input.edited(),
+  onCursorLine: (line) => explanation.focusLine(line),
+});
+const goToLine = (line) => editor.goToLine(line);
+
+const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'), goToLine);
+const schemesView = createSchemesView(
+  {section: byId('schemes'), list: byId('scheme-accounts'), trace: byId('scheme-trace'),
+   pager: byId('scheme-pager'), previous: byId('previous-scheme-page'), next: byId('next-scheme-page'),
+   position: byId('scheme-page-position')}, goToLine, (from, to) => checker.askSchemes(from, to));
+const losslessView = createLosslessView(byId('lossless'), byId('lossless-heading'), byId('lossless-body'));
+const diagnosticsView = createDiagnosticsView(byId('diagnostics'), byId('diagnostics-heading'), goToLine);
 let currentReport = null;
+let currentNames = null;
+let currentNameCount = 0;
 const explanation = createExplanationView(
   {verdict: byId('verdict'), list: byId('dependencies'), lostOnly: byId('lost-only'),
    pager: byId('pager'), previous: byId('previous-page'), next: byId('next-page'),
    position: byId('page-position')},
-  (dependency) => schemeGrid.show(currentReport, explanation.names(), dependency));
+  {onFocus: (dependency) => {
+    schemeGrid.show(currentReport, currentNames, currentNameCount, dependency);
+    schemesView.focus(dependency);
+  },
+   onGoToLine: goToLine});
 const resultFile = createResultFileView(
-  {text: byId('result-file'), note: byId('result-note'), downloadResult: byId('download-result'),
+  {text: byId('result-file'), note: byId('result-note'), more: byId('result-more'), downloadResult: byId('download-result'),
    downloadJson: byId('download-json')});
 
 const status = {box: byId('status'), text: byId('status-text'), time: byId('status-time'),
@@ -30,16 +63,21 @@ let firstVerdictShown = false;
 // Set from an edit until its check starts: answers that come meanwhile are for an older text.
 let editWaiting = false;
 
-function showExplanation(json) {
-  try {
-    currentReport = JSON.parse(json);
-  } catch (error) {
-    explanation.showMessage('The report could not be read: ' + error.message, 'failed');
-    byId('verdict').dataset.state = 'failed';
-    return;
-  }
-  explanation.show(currentReport);
-  resultFile.showJson(json);
+// `answer`: the worker's {json, report, names, nameCount}: the report's text for the download (a
+// Blob, or a string), and what the views need, parsed, sorted and cut to size in the worker (report_view.js).
+function showExplanation(answer) {
+  currentReport = {...answer.report, schemes: schemesFromWorker(answer.report)};
+  currentNames = answer.names;
+  currentNameCount = answer.nameCount;
+  const exact = input.showsExactBytes();
+  diagnosticsView.show(currentReport.diagnostics, exact);
+  // Over bytes that the editor does not hold, the diagnostics' lines and columns are the file's,
+  // not the editor's: they are listed, not drawn.
+  editor.showDiagnostics(exact ? currentReport.diagnostics || [] : []);
+  schemesView.show(currentReport);
+  explanation.show(currentReport, currentNames, currentNameCount);
+  losslessView.show(currentReport, currentNames, currentNameCount);
+  resultFile.showJson(answer.json);
   byId('verdict').dataset.state = 'done';
   if (!firstVerdictShown) {
     firstVerdictShown = true;
@@ -60,7 +98,7 @@ function onAnswer(answer) {
       resultFile.showMessage(message, 'failed');
     }
   } else if (answer.kind === 'explanation') {
-    showExplanation(answer.json);
+    showExplanation(answer);
   } else {
     resultFile.showResult(answer.bytes);
   }
@@ -108,8 +146,14 @@ function onStatus({busy, elapsedMs}) {
 
 const checker = createChecker(WORKER_SOURCE, onAnswer, onStatus);
 
-function checkNow() {
+// Counts the checks asked for, so that one still taking a long text out of the editor gives way
+// to a newer one.
+let checksAsked = 0;
+
+async function checkNow() {
   document.body.dataset.checks = Number(document.body.dataset.checks || 0) + 1;
+  checksAsked += 1;
+  const mine = checksAsked;
   editWaiting = false;
   checkAfterTyping.cancel();
   byId('verdict').dataset.state = 'stale';
@@ -118,14 +162,16 @@ function checkNow() {
   if (status.box.classList.contains('stopped')) {
     setStatus('idle', '', '');
   }
-  checker.check(input.bytes());
+  const problem = await input.problem();
+  if (mine === checksAsked) {
+    checker.check(problem);
+  }
 }
 const checkAfterTyping = debounced(checkNow, TYPING_PAUSE_MS);
 
-const input = createProblemInput(
-  {editor: byId('problem'), examples: byId('example'), fileInput: byId('open-file'),
-   note: byId('input-note')},
-  BUNDLED_EXAMPLES, (immediately) => {
+input = createProblemInput(
+  {examples: byId('example'), fileInput: byId('open-file'), note: byId('input-note')},
+  editor, BUNDLED_EXAMPLES, (immediately) => {
     // What is shown no longer belongs to the text from this moment on.
     byId('verdict').dataset.state = 'stale';
     byId('result-file').dataset.state = 'stale';
@@ -140,8 +186,10 @@ const input = createProblemInput(
 status.stop.addEventListener('click', () => {
   const elapsed = status.time.textContent;
   checker.stop();
-  // An edit still waiting for its check is stopped with the rest: nothing starts by itself.
+  // An edit still waiting for its check is stopped with the rest, and so is a check still taking
+  // its text out of the editor: nothing starts by itself.
   checkAfterTyping.cancel();
+  checksAsked += 1;
   editWaiting = false;
   if (byId('verdict').dataset.state !== 'done') {
     explanation.showMessage('Stopped: no verdict for this problem.', 'stopped');
@@ -155,7 +203,7 @@ status.stop.addEventListener('click', () => {
 });
 status.again.addEventListener('click', () => {
   // The button goes away with the check it starts; the editor is where the user goes on.
-  byId('problem').focus();
+  editor.view.focus();
   checkNow();
 });
 

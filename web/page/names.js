@@ -2,12 +2,15 @@
 // stands for a byte outside well-formed UTF-8. The report lists every set in name order, which is
 // byte order; the page sorts the names of the whole problem the same way.
 
+import {el} from './dom.js';
+import {INVISIBLE_CODE_POINT_RANGES} from './invisible_code_points.js';
+
 const ESCAPED_BYTE_LOW = 0xdc80;
 const ESCAPED_BYTE_HIGH = 0xdcff;
 const utf8Encoder = new TextEncoder();
 
 // The bytes of `name` in the problem file.
-function nameBytes(name) {
+export function nameBytes(name) {
   const bytes = [];
   for (const character of name) {
     const code = character.codePointAt(0);
@@ -23,7 +26,7 @@ function nameBytes(name) {
 }
 
 // Byte order: bytes compare unsigned, a name comes before every longer name that begins with it.
-function compareNameBytes(a, b) {
+export function compareNameBytes(a, b) {
   const common = Math.min(a.length, b.length);
   for (let i = 0; i < common; ++i) {
     if (a[i] !== b[i]) {
@@ -34,7 +37,7 @@ function compareNameBytes(a, b) {
 }
 
 // The distinct names of `lists` (arrays of names) in name order.
-function namesInOrder(lists) {
+export function namesInOrder(lists) {
   const distinct = new Set();
   for (const list of lists) {
     for (const name of list) {
@@ -47,7 +50,8 @@ function namesInOrder(lists) {
     .map((entry) => entry.name);
 }
 
-// Whether `code` is a code point of INVISIBLE_CODE_POINT_RANGES (invisible_code_points.js).
+// Whether `code` is a code point of INVISIBLE_CODE_POINT_RANGES (invisible_code_points.js,
+// generated from the same data as the command line's table).
 function isInvisibleCodePoint(code) {
   let low = 0;
   let high = INVISIBLE_CODE_POINT_RANGES.length;
@@ -63,57 +67,78 @@ function isInvisibleCodePoint(code) {
 }
 
 const BACKSLASH = 0x5c;
+const LINE_FEED = 0x0a;
 
-// The pieces of a name as fdpreserve-explain's text report shows it, each {text, escape}: an
-// escape is one byte as \xHH. The same rule as the command line's, on the same table: the
-// backslash, every invisible character (controls, format characters, line and paragraph
-// separators, default ignorables, noncharacters) and every byte that is not UTF-8 show as the
-// \xHH of their bytes. The empty name is "" and the name made of two quotes \x22\x22, so that it
-// never reads as the empty one.
-function shownNamePieces(name) {
-  const escapeOf = (byte) => ({text: '\\x' + byte.toString(16).padStart(2, '0'), escape: true});
-  if (name === '') {
-    return [{text: '""', escape: false}];
-  }
+// `character` as \xHH, a byte at a time; a lone surrogate stands for one byte.
+function escapeCharacter(character) {
+  const code = character.codePointAt(0);
+  const bytes = code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH ? [code - 0xdc00] : utf8Encoder.encode(character);
+  return Array.from(bytes, (byte) => '\\x' + byte.toString(16).padStart(2, '0')).join('');
+}
+
+// Whether the page shows `code` as \xHH bytes in any text of the problem: every invisible
+// character (controls, format characters, line and paragraph separators, default ignorables,
+// noncharacters) and every byte that is not UTF-8.
+function isEscaped(code) {
+  return (code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH) || isInvisibleCodePoint(code);
+}
+
+// The pieces of a name as fdpreserve-explain's text report shows it: {text} as it is, or
+// {escape: '\\xHH...'}. The rule of the command line, on the same table: the backslash too, so
+// that an escape never reads as a name spelled with one, and the name made of two quotes as
+// \x22\x22, so that it never reads as the empty name "".
+export function escapedNameParts(name) {
   if (name === '""') {
-    return [escapeOf(0x22), escapeOf(0x22)];
+    return [{escape: '\\x22\\x22'}];
   }
-  const pieces = [];
+  const parts = [];
   let plain = '';
-  const escape = (bytes) => {
-    if (plain !== '') {
-      pieces.push({text: plain, escape: false});
-      plain = '';
-    }
-    bytes.forEach((byte) => pieces.push(escapeOf(byte)));
-  };
   for (const character of name) {
     const code = character.codePointAt(0);
-    if (code >= ESCAPED_BYTE_LOW && code <= ESCAPED_BYTE_HIGH) {
-      escape([code - 0xdc00]);
-    } else if (code === BACKSLASH || isInvisibleCodePoint(code)) {
-      escape(utf8Encoder.encode(character));
+    if (code === BACKSLASH || isEscaped(code)) {
+      if (plain !== '') {
+        parts.push({text: plain});
+        plain = '';
+      }
+      parts.push({escape: escapeCharacter(character)});
     } else {
       plain += character;
     }
   }
   if (plain !== '') {
-    pieces.push({text: plain, escape: false});
+    parts.push({text: plain});
   }
-  return pieces;
+  return parts;
 }
 
-// A name as shown on the page: shownNamePieces, each escape in a span of its own.
-function nameNode(name) {
+// Any other text from the problem (a message that quotes names, which the report has escaped
+// already, or the result file's bytes) as plain text with every invisible character escaped; with
+// `keepLineFeeds`, the line feeds of a whole file stay.
+export function escapedText(text, keepLineFeeds = false) {
+  let shown = '';
+  for (const character of text) {
+    const code = character.codePointAt(0);
+    shown += isEscaped(code) && !(keepLineFeeds && code === LINE_FEED) ? escapeCharacter(character) : character;
+  }
+  return shown;
+}
+
+// A name as text, as nameNode shows it and fdpreserve-explain's text report prints it.
+export function shownName(name) {
+  return name === '' ? '""' : escapedNameParts(name).map((part) => part.text ?? part.escape).join('');
+}
+
+// A name as shown: escaped as above, the empty name as "".
+export function nameNode(name) {
   if (name === '') {
     return el('span', {class: 'name empty', title: 'the empty name'}, '""');
   }
-  return el('span', {class: 'name'}, shownNamePieces(name).map(
-    (piece) => (piece.escape ? el('span', {class: 'byte'}, piece.text) : piece.text)));
+  return el('span', {class: 'name'}, escapedNameParts(name).map(
+    (part) => (part.text !== undefined ? part.text : el('span', {class: 'byte'}, part.escape))));
 }
 
 // A set of names as {A, B}.
-function nameSetNode(names) {
+export function nameSetNode(names) {
   const parts = ['{'];
   names.forEach((name, i) => parts.push(i === 0 ? '' : ', ', nameNode(name)));
   parts.push('}');
@@ -121,7 +146,7 @@ function nameSetNode(names) {
 }
 
 // A dependency as A, B → C.
-function dependencyNode(dependency) {
+export function dependencyNode(dependency) {
   const side = (names) => names.flatMap((name, i) => (i === 0 ? [nameNode(name)] : [', ', nameNode(name)]));
   return el('span', {class: 'dependency-text'}, side(dependency.lhs), ' → ', side(dependency.rhs));
 }

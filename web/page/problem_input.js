@@ -3,16 +3,30 @@
 // cannot hold every file exactly: it turns a carriage return into a line feed and shows bytes
 // that are not UTF-8 as U+FFFD.
 
-const utf8 = new TextEncoder();
+import {el} from './dom.js';
+import {plural} from './words.js';
 
-function sameBytes(a, b) {
-  return a.length === b.length && a.every((byte, i) => byte === b[i]);
+const CARRIAGE_RETURN = 0x0d;
+
+// The text of `bytes`, and whether the editor holds them exactly: UTF-8 (a byte-order mark kept as
+// a character) without a carriage return.
+function decode(bytes) {
+  try {
+    const text = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true}).decode(bytes);
+    return {text, exact: !bytes.includes(CARRIAGE_RETURN)};
+  } catch {
+    return {text: new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes), exact: false};
+  }
 }
 
-// `elements`: editor, examples (the select), fileInput, note. `examples`: [{name, text}].
-// `onChange(immediately)` is called after every change of the problem; typing asks for a delay.
-function createProblemInput(elements, examples, onChange) {
-  let opened = null;  // {name, bytes, shownText}: a file whose bytes the editor cannot hold
+// `elements`: examples (the select), fileInput, note; `editor`: the problem's editor
+// (editor.js). `examples`: [{name, text}]. `onChange(immediately)` is called after every change
+// of the problem; typing asks for a delay.
+export function createProblemInput(elements, editor, examples, onChange) {
+  // An opened file, checked with its own bytes until the first edit: {name, bytes, exact}, exact
+  // when the editor holds them as they are. Checking them as they came spares a large file its
+  // encoding again.
+  let opened = null;
   let stem = 'problem';
 
   elements.examples.append(el('option', {value: ''}, 'Your own problem'),
@@ -25,17 +39,18 @@ function createProblemInput(elements, examples, onChange) {
     }
     opened = null;
     stem = example.name;
-    elements.editor.value = example.text;
+    editor.replaceText(example.text);
     elements.examples.value = example.name;
     elements.note.textContent = '';
     onChange(true);
   }
 
-  function loadBytes(name, bytes) {
-    elements.editor.value = new TextDecoder().decode(bytes);
-    const shownText = elements.editor.value;
-    const exact = sameBytes(utf8.encode(shownText), bytes);
-    opened = exact ? null : {name, bytes, shownText};
+  async function loadBytes(name, bytes) {
+    const {text, exact} = decode(bytes);
+    if (!await editor.replaceText(text)) {
+      return;  // another file or an example came meanwhile
+    }
+    opened = {name, bytes, exact};
     stem = name.replace(/\.[^.]*$/, '') || 'problem';
     elements.examples.value = '';
     elements.note.textContent = exact ? `Opened ${name} (${plural(bytes.length, 'byte', 'bytes')}).`
@@ -60,17 +75,18 @@ function createProblemInput(elements, examples, onChange) {
     // Opening the same file again after editing it should read it again.
     elements.fileInput.value = '';
   });
-  elements.editor.addEventListener('input', () => {
-    if (opened && elements.editor.value !== opened.shownText) {
-      opened = null;
+
+  // Called by the editor after every edit of the user's.
+  function edited() {
+    if (opened && !opened.exact) {
       elements.note.textContent = 'Edited: the check now uses the text as shown.';
     }
-    const example = examples.find((candidate) => candidate.name === elements.examples.value);
-    if (example && example.text !== elements.editor.value) {
-      elements.examples.value = '';
-    }
+    opened = null;
+    // Edited, the text is no longer the example's (nor, on a large problem, compared with it at
+    // every key).
+    elements.examples.value = '';
     onChange(false);
-  });
+  }
 
   // A file dropped anywhere on the page opens it, instead of the browser leaving the page for it.
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
@@ -85,22 +101,35 @@ function createProblemInput(elements, examples, onChange) {
       document.body.classList.remove('dragging');
     }
   });
+  // Caught on the way down, before the editor would insert the file's text as an edit.
   document.addEventListener('drop', (event) => {
     document.body.classList.remove('dragging');
     if (carriesFiles(event)) {
       event.preventDefault();
+      event.stopPropagation();
       if (event.dataTransfer.files.length > 0) {
         openFile(event.dataTransfer.files[0]);
       }
     }
-  });
+  }, true);
 
   return {
     loadExample,
+    edited,
 
-    // The problem as bytes: the opened file's own, or the editor's text in UTF-8.
-    bytes() {
-      return opened ? opened.bytes : utf8.encode(elements.editor.value);
+    // Whether the check's bytes are the editor's text: false while an opened file's own bytes,
+    // which the editor cannot hold, are checked.
+    showsExactBytes() {
+      return opened === null || opened.exact;
+    },
+
+    // Resolves to the problem for the check: the opened file's own bytes, or the editor's text
+    // (whose UTF-8 the workers make), a long one in slices.
+    async problem() {
+      if (opened) {
+        return {bytes: opened.bytes};
+      }
+      return editor.isLarge() ? {texts: await editor.textInSlices()} : {text: editor.text()};
     },
 
     // A name for downloads: the example's or the file's, without its extension.

@@ -1,12 +1,19 @@
 // The result file as fdpreserve writes it, shown as text and offered for download with the JSON
 // report.
 
-// Above this many bytes the page shows the start of the result file; the download has it all.
-const SHOWN_RESULT_BYTES = 4 * 1024 * 1024;
+import {downloadFile} from './dom.js';
+import {escapedText} from './names.js';
 
-// `elements`: text (the pre), note, downloadResult, downloadJson.
-function createResultFileView(elements) {
+// The result file is shown this many bytes at a time (to the end of a line), each more at the
+// user's asking: a pre of megabytes holds the page for seconds while it is laid out. The download
+// has it all.
+const SHOWN_BYTES_AT_A_TIME = 128 * 1024;
+const LINE_FEED = 0x0a;
+
+// `elements`: text (the pre), note, more (a button), downloadResult, downloadJson.
+export function createResultFileView(elements) {
   let resultBytes = null;
+  let shownBytes = 0;
   let reportJson = null;
   let fileStem = 'problem';
 
@@ -16,6 +23,25 @@ function createResultFileView(elements) {
   elements.downloadJson.addEventListener('click', () => {
     downloadFile(reportJson, fileStem + '.report.json', 'application/json');
   });
+
+  function sayHowMuch() {
+    const whole = shownBytes >= resultBytes.length;
+    elements.note.textContent = whole ? ''
+      : `The result file has ${resultBytes.length} bytes; the first ${shownBytes} are shown, the download holds them all.`;
+    elements.more.hidden = whole;
+  }
+
+  // Shows the next slice of the result file, up to the end of a line.
+  function showMore() {
+    const lineEnd = resultBytes.indexOf(LINE_FEED, shownBytes + SHOWN_BYTES_AT_A_TIME);
+    const end = lineEnd < 0 ? resultBytes.length : lineEnd + 1;
+    // Bytes that are not UTF-8 show as U+FFFD here, and the characters that the command line
+    // escapes in names as \xHH; the download keeps the bytes as they are.
+    elements.text.append(escapedText(new TextDecoder().decode(resultBytes.subarray(shownBytes, end)), true));
+    shownBytes = end;
+    sayHowMuch();
+  }
+  elements.more.addEventListener('click', showMore);
 
   function setState(state) {
     elements.text.dataset.state = state;
@@ -30,12 +56,9 @@ function createResultFileView(elements) {
 
     showResult(bytes) {
       resultBytes = bytes;
-      const shown = bytes.length > SHOWN_RESULT_BYTES ? bytes.subarray(0, SHOWN_RESULT_BYTES) : bytes;
-      // Bytes that are not UTF-8 show as U+FFFD here; the download keeps them.
-      elements.text.textContent = new TextDecoder().decode(shown);
-      elements.note.textContent = bytes.length > SHOWN_RESULT_BYTES
-        ? `The result file has ${bytes.length} bytes; the first ${SHOWN_RESULT_BYTES} are shown, the download holds them all.`
-        : '';
+      shownBytes = 0;
+      elements.text.replaceChildren();
+      showMore();
       elements.downloadResult.disabled = false;
       setState('done');
     },
@@ -50,6 +73,7 @@ function createResultFileView(elements) {
       resultBytes = null;
       elements.text.textContent = '';
       elements.note.textContent = message;
+      elements.more.hidden = true;
       elements.downloadResult.disabled = true;
       setState(state);
     },

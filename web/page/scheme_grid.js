@@ -2,6 +2,11 @@
 // with the names the dependency in focus reaches and misses marked. A grid stays readable up to a
 // few dozen names; beyond that the page says so and shows the same facts as lists.
 
+import {el} from './dom.js';
+import {reachedNames} from './explanation_view.js';
+import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
+import {plural} from './words.js';
+
 const GRID_NAMES = 40;
 const GRID_SCHEMES = 200;
 // Schemes listed when the grid would be too wide; the rest are counted.
@@ -17,7 +22,7 @@ function gridLegend() {
 // The steps of a preserved dependency that use each scheme, as "step 1, 3", by scheme index.
 function stepsBySchemeIndex(dependency) {
   const steps = new Map();
-  if (dependency && dependency.preserved) {
+  if (dependency && Array.isArray(dependency.steps)) {
     dependency.steps.forEach((step, i) => {
       steps.set(step.scheme, [...(steps.get(step.scheme) || []), i + 1]);
     });
@@ -25,7 +30,13 @@ function stepsBySchemeIndex(dependency) {
   return steps;
 }
 
-function grid(report, names, reached, missing, steps) {
+// The line of a scheme as a button that shows it in the problem.
+function lineButton(line, onGoToLine) {
+  return el('button', {type: 'button', class: 'line-link', onclick: () => onGoToLine(line),
+                       'aria-label': `Show line ${line} in the problem`}, 'line ' + line);
+}
+
+function grid(report, names, reached, missing, steps, onGoToLine) {
   const columnClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const marker = (name) => (missing.has(name) ? '✗ ' : reached.has(name) ? '✓ ' : '');
   const vertical = names.some((name) => name.length > 3);
@@ -36,7 +47,7 @@ function grid(report, names, reached, missing, steps) {
     const holds = new Set(scheme.names);
     const used = steps.get(index);
     return el('tr', {},
-              el('th', {scope: 'row'}, 'line ' + scheme.line,
+              el('th', {scope: 'row'}, lineButton(scheme.line, onGoToLine),
                  used ? el('span', {class: 'step-tag'}, (used.length === 1 ? 'step ' : 'steps ') + used.join(', ')) : null),
               names.map((name) => el('td', {class: columnClass(name)}, holds.has(name)
                 ? [el('span', {'aria-hidden': 'true'}, '●'), el('span', {class: 'visually-hidden'}, 'holds')]
@@ -47,24 +58,28 @@ function grid(report, names, reached, missing, steps) {
              el('table', {class: 'grid'}, el('thead', {}, header), el('tbody', {}, rows)))];
 }
 
-function lists(report, names, reached, missing) {
+function lists(report, nameCount, reached, missing, onGoToLine) {
   const listed = report.schemes.slice(0, LISTED_SCHEMES);
   return [
-    el('p', {}, `This problem has ${plural(names.length, 'name', 'names')} and `,
+    el('p', {}, `This problem has ${plural(nameCount, 'name', 'names')} and `,
        `${plural(report.schemes.length, 'scheme', 'schemes')}: too many for a readable grid, so here `,
        'are the same facts as lists.'),
-    el('p', {}, '✓ Reached: ', nameSetNode([...reached])),
-    el('p', {}, '✗ Missing: ', nameSetNode([...missing])),
-    el('ul', {class: 'scheme-list'}, listed.map((scheme) => el('li', {}, schemeNode(scheme)))),
+    el('p', {}, '✓ Reached: ', nameSetNode(reached)),
+    el('p', {}, '✗ Missing: ', nameSetNode(missing)),
+    el('ul', {class: 'scheme-list'}, listed.map((scheme) => el('li', {}, lineButton(scheme.line, onGoToLine), ' ',
+                                                               nameSetNode(scheme.names)))),
     report.schemes.length > listed.length
       ? el('p', {class: 'note'}, `… and ${report.schemes.length - listed.length} more schemes.`) : null,
   ];
 }
 
-// `container` gets the picture, `focusNote` says which dependency it shows.
-function createSchemeGrid(container, focusNote) {
+// `container` gets the picture, `focusNote` says which dependency it shows; `onGoToLine(line)` is
+// told that the user asked to see a scheme's line in the problem.
+export function createSchemeGrid(container, focusNote, onGoToLine) {
   return {
-    show(report, names, dependency) {
+    // `names`: the problem's names in name order, or null when there are too many to send;
+    // `nameCount`: how many.
+    show(report, names, nameCount, dependency) {
       if (!report) {
         focusNote.textContent = '';
         container.replaceChildren();
@@ -74,18 +89,16 @@ function createSchemeGrid(container, focusNote) {
       const missing = new Set(dependency && !dependency.preserved ? dependency.missing : []);
       focusNote.replaceChildren(...(dependency
         ? ['In focus: line ' + dependency.line + ', ', dependencyNode(dependency),
-           dependency.preserved ? ' (preserved)' : ' (lost)', '. Choose another dependency in the list to see it here.']
+           dependency.preserved ? ' (preserved)' : ' (lost)', '. Choose another dependency in the list, or put the cursor on its line, to see it here.']
         : ['No dependency to show.']));
       if (report.schemes.length === 0) {
         container.replaceChildren(el('p', {}, 'The decomposition has no schemes.'));
         return;
       }
-      const fits = names.length <= GRID_NAMES && report.schemes.length <= GRID_SCHEMES;
-      const orderedReached = names.filter((name) => reached.has(name));
-      const orderedMissing = names.filter((name) => missing.has(name));
+      const fits = names !== null && nameCount <= GRID_NAMES && report.schemes.length <= GRID_SCHEMES;
       container.replaceChildren(gridLegend(), ...(fits
-        ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency))
-        : lists(report, names, new Set(orderedReached), new Set(orderedMissing))));
+        ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency), onGoToLine)
+        : lists(report, nameCount, namesInOrder([reached]), namesInOrder([missing]), onGoToLine)));
     },
   };
 }

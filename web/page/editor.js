@@ -1,0 +1,207 @@
+// The problem's editor: CodeMirror with line numbers, the report's diagnostics underlined at
+// their columns with a gutter marker and their message on hover, and a mark on the line that the
+// report points at. The page never changes the text itself: only the user, an example or an
+// opened file does.
+
+import {Annotation, EditorState, StateEffect, StateField, Text} from '@codemirror/state';
+import {
+  Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
+  keymap, lineNumbers,
+} from '@codemirror/view';
+import {defaultKeymap, history, historyKeymap, insertNewline} from '@codemirror/commands';
+import {lintGutter, setDiagnostics} from '@codemirror/lint';
+import {el} from './dom.js';
+import {escapedText} from './names.js';
+
+// A text longer than this is taken into the editor, and out of it for a check, a slice of about
+// this many characters at a time, each in a task of its own: the whole of a large problem at once
+// holds the page for seconds.
+const SLICE_CHARACTERS = 256 * 1024;
+
+// Lets the page draw and take input before the next slice of work.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// `text` as the editor's document, built a slice at a time. Each slice ends before a line feed (and
+// before the carriage return of a CR LF), so that the next begins with the line break and joins
+// the two at the right place. Resolves to null when `stillWanted()` turns false.
+async function documentInSlices(text, stillWanted) {
+  let doc = null;
+  for (let start = 0; start < text.length;) {
+    let end = text.indexOf('\n', start + SLICE_CHARACTERS);
+    if (end < 0) {
+      end = text.length;
+    } else if (text[end - 1] === '\r') {
+      end -= 1;
+    }
+    const slice = Text.of(text.slice(start, end).split(/\r\n?|\n/));
+    doc = doc === null ? slice : doc.append(slice);
+    start = end;
+    await nextTask();
+    if (!stillWanted()) {
+      return null;
+    }
+  }
+  return doc ?? Text.empty;
+}
+
+// Marks a change that the page makes (an example, an opened file), as opposed to an edit.
+const replacedByPage = Annotation.define();
+
+const markLine = StateEffect.define();
+// The line that a click in the report went to, marked until the text changes or another is chosen.
+const markedLine = StateField.define({
+  create: () => Decoration.none,
+  update(marks, transaction) {
+    let updated = transaction.docChanged ? Decoration.none : marks;
+    for (const effect of transaction.effects) {
+      if (effect.is(markLine)) {
+        const line = transaction.state.doc.line(effect.value);
+        updated = Decoration.set([Decoration.line({class: 'cm-marked-line'}).range(line.from)]);
+      }
+    }
+    return updated;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// The offset in `text` (a line) of the 1-based byte column `column`, counting UTF-8 bytes; past
+// the end of the line, the end.
+function offsetOfByteColumn(text, column) {
+  let bytes = 1;
+  let offset = 0;
+  for (const character of text) {
+    if (bytes >= column) {
+      return offset;
+    }
+    const code = character.codePointAt(0);
+    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    offset += character.length;
+  }
+  return offset;
+}
+
+function diagnosticMessage(diagnostic) {
+  return () => el('div', {class: 'diagnostic-message'},
+                  el('span', {}, escapedText(diagnostic.message), ' ', el('span', {class: 'kind'}, '[' + diagnostic.kind + ']')),
+                  diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null);
+}
+
+// The report's diagnostics (1-based lines, byte columns, end_column past the range) as the
+// editor's: a range inside the document, at least one character wide where the line has one.
+function editorDiagnostics(doc, diagnostics) {
+  return diagnostics.filter((diagnostic) => diagnostic.line >= 1 && diagnostic.line <= doc.lines).map((diagnostic) => {
+    const line = doc.line(diagnostic.line);
+    const from = line.from + offsetOfByteColumn(line.text, diagnostic.column || 1);
+    let to = line.from + offsetOfByteColumn(line.text, diagnostic.end_column || diagnostic.column || 1);
+    if (to <= from) {
+      to = Math.min(from + 1, line.to);
+    }
+    return {from, to, severity: 'warning', source: diagnostic.kind, message: escapedText(diagnostic.message),
+            renderMessage: diagnosticMessage(diagnostic)};
+  });
+}
+
+// `parent` gets the editor; `labelId` and `noteId` name the elements that label and describe it.
+// `onEdit()` follows every change by the user; `onCursorLine(line)` every move of the cursor to
+// another line (1-based), by the user or by goToLine.
+export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLine}) {
+  let cursorLine = 0;
+  // Counts the page's replacements, so that one still being built gives way to a newer one.
+  let replacements = 0;
+  const view = new EditorView({
+    parent,
+    state: EditorState.create({
+      doc: '',
+      extensions: [
+        lineNumbers(),
+        highlightActiveLineGutter(),
+        highlightActiveLine(),
+        // Control, invisible and direction-changing characters as a placeholder each, so that a
+        // right-to-left override cannot turn the text around it.
+        highlightSpecialChars({addSpecialChars: /[\u00ad\u061c\u180e\u200b-\u200f\u2028-\u202e\u2060-\u2064\u2066-\u206f\ufeff\ufff9-\ufffb]/}),
+        drawSelection(),
+        history(),
+        // Enter starts a plain new line, as in a text field: a problem's blanks are part of its
+        // names, so none is copied from the line above. Tab is left to the browser, so that the
+        // keyboard can always leave the editor.
+        keymap.of([{key: 'Enter', run: insertNewline}, ...defaultKeymap, ...historyKeymap]),
+        lintGutter(),
+        markedLine,
+        EditorView.contentAttributes.of({
+          'id': 'problem', 'aria-labelledby': labelId, 'aria-describedby': noteId, 'spellcheck': 'false',
+          'autocapitalize': 'off', 'autocorrect': 'off',
+        }),
+        EditorView.updateListener.of((update) => {
+          if (update.docChanged && !update.transactions.some((t) => t.annotation(replacedByPage))) {
+            onEdit();
+          }
+          if (update.selectionSet || update.docChanged) {
+            const line = update.state.doc.lineAt(update.state.selection.main.head).number;
+            if (line !== cursorLine) {
+              cursorLine = line;
+              onCursorLine(line);
+            }
+          }
+        }),
+      ],
+    }),
+  });
+
+  return {
+    view,
+
+    text() {
+      return view.state.doc.toString();
+    },
+
+    // The editor's text in slices (their concatenation), each taken in a task of its own.
+    async textInSlices() {
+      const doc = view.state.doc;
+      const slices = [];
+      for (let start = 0; start < doc.length; start += SLICE_CHARACTERS) {
+        slices.push(doc.sliceString(start, start + SLICE_CHARACTERS));
+        if (start + SLICE_CHARACTERS < doc.length) {
+          await nextTask();
+        }
+      }
+      return slices;
+    },
+
+    // Whether the text is long enough to be taken a slice at a time.
+    isLarge() {
+      return view.state.doc.length > SLICE_CHARACTERS;
+    },
+
+    // Puts `text` in the editor in place of what it holds, as the page's own change; a long text
+    // a slice at a time. Resolves to whether it is in place: false when a newer replacement came
+    // first.
+    async replaceText(text) {
+      replacements += 1;
+      const mine = replacements;
+      const doc = text.length <= SLICE_CHARACTERS ? text : await documentInSlices(text, () => mine === replacements);
+      if (doc === null) {
+        return false;
+      }
+      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: doc},
+                     selection: {anchor: 0}, annotations: replacedByPage.of(true)});
+      return true;
+    },
+
+    // `diagnostics`: the report's list, or [] to clear them.
+    showDiagnostics(diagnostics) {
+      view.dispatch(setDiagnostics(view.state, editorDiagnostics(view.state.doc, diagnostics)));
+    },
+
+    // Moves the cursor to the start of line `number`, scrolls it into view, marks it and focuses
+    // the editor.
+    goToLine(number) {
+      if (number < 1 || number > view.state.doc.lines) {
+        return;
+      }
+      const line = view.state.doc.line(number);
+      view.dispatch({selection: {anchor: line.from}, effects: [markLine.of(number),
+        EditorView.scrollIntoView(line.from, {y: 'center'})]});
+      view.focus();
+    },
+  };
+}
