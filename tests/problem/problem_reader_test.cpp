@@ -106,7 +106,8 @@ std::vector<std::string> lineFeeds(ByteSource* source) {
         const bool follows = reader.lineFeedFollowsLine();
         seen.push_back(std::string(line) + "|" + (follows ? "LF" : "-"));
         if (follows) {
-            EXPECT_EQ(line.data()[line.size()], '\n') << "the byte after " << line;
+            EXPECT_TRUE(line.data() != nullptr && line.data()[line.size()] == '\n')
+                << "the byte after " << line;
         }
     } while (reader.condition() != ReaderCondition::failed);
     return seen;
@@ -130,11 +131,14 @@ TEST(ProblemReader, SaysWhenALoneLineFeedFollowsTheLine) {
 }
 
 TEST(ProblemReader, SkipTakesHeldLinesAsReadAttemptsWould) {
-    MemoryByteSource source("A\nB\nC\nD\r\nE");
+    // The line before the skip ends in CR LF, so only the skip can make the reader say that a
+    // lone line feed follows.
+    MemoryByteSource source("A\r\nB\nC\nD\r\nE");
     ProblemReader reader(&source);
     std::string_view line;
     reader.readLine(line);
     ASSERT_EQ(line, "A");
+    ASSERT_FALSE(reader.lineFeedFollowsLine());
     ASSERT_EQ(reader.unread(), "B\nC\nD\r\nE");
     reader.skip(4);  // B and C
     EXPECT_EQ(reader.condition(), ReaderCondition::ready);
