@@ -113,6 +113,22 @@ TEST(ReadingPhase, ResultFilesDoNotDependOnHowTheBytesArrive) {
     }
 }
 
+TEST(ReadingPhase, SchemeBlocksOfEveryLengthAroundABlockOfText) {
+    // Read for the verdict, the scheme lines are scanned 64 bytes at a time where eight more bytes
+    // follow, and the rest byte by byte: only the last line holds the names that count, and it
+    // ends before, at and after every such boundary. Under AddressSanitizer any load past the
+    // stored lines is reported.
+    for (std::size_t lines = 1; lines <= 40; ++lines) {
+        std::string schemes;
+        for (std::size_t i = 1; i < lines; ++i) {
+            schemes += "X,Y\n";
+        }
+        schemes += "A,C\n";
+        const std::string problem = schemes + "\nA->C\n";
+        EXPECT_EQ(resultFor(problem), problem + "\n\nfuggosegorzo") << lines << " scheme lines";
+    }
+}
+
 TEST(ReadingPhase, NothingAfterAnEmptyLineThatEndsTheDependenciesIsRead) {
     // Whatever follows, even bytes that would be new names, changes neither the result nor the
     // lists.
