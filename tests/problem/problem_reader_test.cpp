@@ -95,5 +95,62 @@ TEST(ProblemReader, LinesLongerThanTheBuffer) {
     EXPECT_EQ(reader.condition(), ReaderCondition::ended);
 }
 
+// Every attempt until the reader has failed, as "line|" and whether the byte after the line is
+// its lone line feed: "LF" or "-".
+std::vector<std::string> lineFeeds(ByteSource* source) {
+    ProblemReader reader(source);
+    std::vector<std::string> seen;
+    std::string_view line;
+    do {
+        reader.readLine(line);
+        const bool follows = reader.lineFeedFollowsLine();
+        seen.push_back(std::string(line) + "|" + (follows ? "LF" : "-"));
+        if (follows) {
+            EXPECT_TRUE(line.data() != nullptr && line.data()[line.size()] == '\n')
+                << "the byte after " << line;
+        }
+    } while (reader.condition() != ReaderCondition::failed);
+    return seen;
+}
+
+TEST(ProblemReader, SaysWhenALoneLineFeedFollowsTheLine) {
+    // Only then is the line echoed with the byte after it: after a CR LF that byte is the CR,
+    // after the last line without a line end or a failed attempt there is none.
+    const std::vector<ReaderCase> cases = {
+        {"lone line feeds", "A\n\nB\n", {"A|LF", "|LF", "B|LF", "|-"}},
+        {"CR LF, also on the empty line", "A\r\n\r\nB\r\n", {"A|-", "|-", "B|-", "|-"}},
+        {"the last line without a line end, then failed attempts", "A\nB", {"A|LF", "B|-", "B|-"}},
+        {"a lone CR inside a line", "A\rB\n", {"A\rB|LF", "|-"}},
+    };
+    for (const ReaderCase& row : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{1} << 20}) {
+            ChunkedSource source(row.bytes, chunk);
+            EXPECT_EQ(lineFeeds(&source), row.attempts) << row.label << ", chunks of " << chunk;
+        }
+    }
+}
+
+TEST(ProblemReader, SkipTakesHeldLinesAsReadAttemptsWould) {
+    // The line before the skip ends in CR LF, so only the skip can make the reader say that a
+    // lone line feed follows.
+    MemoryByteSource source("A\r\nB\nC\nD\r\nE");
+    ProblemReader reader(&source);
+    std::string_view line;
+    reader.readLine(line);
+    ASSERT_EQ(line, "A");
+    ASSERT_FALSE(reader.lineFeedFollowsLine());
+    ASSERT_EQ(reader.unread(), "B\nC\nD\r\nE");
+    reader.skip(4);  // B and C
+    EXPECT_EQ(reader.condition(), ReaderCondition::ready);
+    EXPECT_TRUE(reader.lineFeedFollowsLine()) << "as after reading C";
+    EXPECT_EQ(reader.unread(), "D\r\nE");
+    reader.readLine(line);
+    EXPECT_EQ(line, "D");
+    EXPECT_FALSE(reader.lineFeedFollowsLine());
+    reader.readLine(line);
+    EXPECT_EQ(line, "E");
+    EXPECT_EQ(reader.condition(), ReaderCondition::ended);
+}
+
 }  // namespace
 }  // namespace fdpreserve

@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "problem/check_dependency_preservation.h"
 #include "support/chunked_source.h"
+#include "support/observed_file.h"
+#include "support/observed_pipe.h"
 #include "support/problem_text.h"
+#include "util/file_stream_buf.h"
+#include "util/line_store.h"
 
 namespace fdpreserve {
 namespace {
@@ -106,6 +113,22 @@ TEST(ReadingPhase, ResultFilesDoNotDependOnHowTheBytesArrive) {
     }
 }
 
+TEST(ReadingPhase, SchemeBlocksOfEveryLengthAroundABlockOfText) {
+    // Read for the verdict, the scheme lines are scanned 64 bytes at a time where eight more bytes
+    // follow, and the rest byte by byte: only the last line holds the names that count, and it
+    // ends before, at and after every such boundary. Under AddressSanitizer any load past the
+    // stored lines is reported.
+    for (std::size_t lines = 1; lines <= 40; ++lines) {
+        std::string schemes;
+        for (std::size_t i = 1; i < lines; ++i) {
+            schemes += "X,Y\n";
+        }
+        schemes += "A,C\n";
+        const std::string problem = schemes + "\nA->C\n";
+        EXPECT_EQ(resultFor(problem), problem + "\n\nfuggosegorzo") << lines << " scheme lines";
+    }
+}
+
 TEST(ReadingPhase, NothingAfterAnEmptyLineThatEndsTheDependenciesIsRead) {
     // Whatever follows, even bytes that would be new names, changes neither the result nor the
     // lists.
@@ -114,36 +137,95 @@ TEST(ReadingPhase, NothingAfterAnEmptyLineThatEndsTheDependenciesIsRead) {
     EXPECT_EQ(readProblem(head + "B->Z\n").names.size(), 2U);
 }
 
-TEST(ReadingPhase, EveryEchoIsFlushedBeforeTheNextRead) {
-    // A source that records how much of the result had reached the stream's target at each read.
-    std::ostringstream target;
-    class Watching : public ByteSource {
-      public:
-        Watching(std::ostringstream& out, std::vector<std::string>& seen)
-            : out_(out), seen_(seen) {}
-        std::size_t readSome(char* buffer, std::size_t capacity) override {
-            seen_.push_back(out_.str());
-            return bytes_.readSome(buffer, std::min<std::size_t>(capacity, 4));
-        }
+// Hands out the problem `chunk` bytes at a time and, before each read and whenever the test asks,
+// notes what `look` shows of the output at that moment.
+class WatchingSource : public ByteSource {
+  public:
+    WatchingSource(std::string bytes, std::size_t chunk, std::function<std::string()> look)
+        : bytes_(std::move(bytes), chunk), look_(std::move(look)) {}
 
-      private:
-        std::ostringstream& out_;
-        std::vector<std::string>& seen_;
-        MemoryByteSource bytes_{"A,B\n\nA->B\n"};
-    };
-    std::vector<std::string> seen;
-    Watching source(target, seen);
+    std::size_t readSome(char* buffer, std::size_t capacity) override {
+        note();
+        return bytes_.readSome(buffer, capacity);
+    }
+    void note() { seen_.push_back(look_()); }
+    const std::vector<std::string>& seen() const { return seen_; }
+
+  private:
+    testing::ChunkedSource bytes_;
+    std::function<std::string()> look_;
+    std::vector<std::string> seen_;
+};
+
+enum class Reading { forVerdict, forReport };
+
+// Reads both blocks as the reading for `reading` does, with `output` as the result file, and
+// returns what `look` showed of it before every read of the problem and after each block.
+std::vector<std::string> outputAtEachRead(const std::string& problem, std::size_t chunk,
+                                          Reading reading, std::ostream& output,
+                                          std::function<std::string()> look) {
+    WatchingSource source(problem, chunk, std::move(look));
     ProblemReader reader(&source);
     std::string_view line;
     AttributeNames names;
-    Decomposition decomposition;
-    readDecomposition(reader, target, line, names, decomposition);
-    EXPECT_EQ(target.str(), "A,B\n\n");
+    if (reading == Reading::forVerdict) {
+        LineStore schemes;
+        readSchemeLines(reader, output, line, schemes);
+    } else {
+        Decomposition decomposition;
+        readDecomposition(reader, output, line, names, decomposition);
+    }
+    source.note();
     DependencyList dependencies;
-    readDependencyList(reader, target, line, names, dependencies);
-    EXPECT_EQ(target.str(), "A,B\n\nA->B\n\n");
-    // Reads come in chunks of four bytes: the one after "A,B\n\nA-" sees both scheme lines echoed.
-    EXPECT_EQ(seen[2], "A,B\n\n");
+    readDependencyList(reader, output, line, names, dependencies);
+    source.note();
+    return source.seen();
+}
+
+TEST(ReadingPhase, EveryEchoIsFlushedBeforeTheNextRead) {
+    // Whoever reads the result file while the problem is still arriving (the other end of a
+    // pipe, or the file opened anew by its path) has every echoed line before the next read of the
+    // problem and at the end of each block, on every path: lone line feeds (scheme lines taken in
+    // bulk, and straight from the reader's bytes), CR LF, the last line without a line end, the
+    // failed attempts. What the stream had been given by then comes from the same reading into
+    // memory, where nothing waits in a buffer.
+    const std::size_t kWhole = std::size_t{1} << 30;
+    for (const ReadingCase& row : kReadingCases) {
+        const std::string transcript = row.result.substr(0, row.result.rfind('\n'));
+        for (const Reading reading : {Reading::forVerdict, Reading::forReport}) {
+            for (const std::size_t chunk :
+                 {std::size_t{1}, std::size_t{3}, std::size_t{8}, kWhole}) {
+                const std::string where =
+                    std::string(row.label) + ", chunks of " + std::to_string(chunk) +
+                    (reading == Reading::forVerdict ? ", for the verdict" : ", for a report");
+                std::ostringstream memory;
+                const std::vector<std::string> given = outputAtEachRead(
+                    row.problem, chunk, reading, memory, [&memory] { return memory.str(); });
+                ASSERT_EQ(given.back(), transcript) << where;
+
+                {
+                    // The result file of fdpreserve: a FileStreamBuf over a descriptor.
+                    testing::ObservedPipe pipe;
+                    FileStreamBuf buffer(pipe.writeEnd());
+                    std::ostream output(&buffer);
+                    EXPECT_EQ(outputAtEachRead(row.problem, chunk, reading, output,
+                                               [&pipe] { return pipe.received(); }),
+                              given)
+                        << where << ", FileStreamBuf over a pipe";
+                }
+                {
+                    // Any other stream buffer over a file.
+                    testing::ObservedFile file;
+                    std::ofstream output(file.path(), std::ios::binary);
+                    ASSERT_TRUE(output.is_open()) << file.path();
+                    EXPECT_EQ(outputAtEachRead(row.problem, chunk, reading, output,
+                                               [&file] { return file.contents(); }),
+                              given)
+                        << where << ", std::filebuf over a file";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -143,5 +143,20 @@ TEST(AttributeClosure, ReturnsAFreshSetAndLeavesTheStartAlone) {
     EXPECT_EQ(attributeClosure(closure, problem.dependencies), closure);
 }
 
+TEST(AttributeClosure, ADependencyWithAnEmptyLhsInTheListFires) {
+    // The table laid out from the list has to know that an lhs is empty: the first id it files
+    // such a dependency under (0, here A's) says nothing about when it fires.
+    ReadProblem problem = readProblem("A,B,C\n\nC->C\n");
+    const std::vector<AttributeId> rhs = {problem.id("A")};
+    problem.dependencies.append(AttributeSetView{}, rhs);
+    const std::size_t universe = problem.universe();
+    EXPECT_EQ(describe(attributeClosure(problem.set({"B"}, universe), problem.dependencies).ids(),
+                       problem.names),
+              R"({"A", "B"})");
+    EXPECT_EQ(describe(attributeClosure(problem.set({}, universe), problem.dependencies).ids(),
+                       problem.names),
+              "{}");
+}
+
 }  // namespace
 }  // namespace fdpreserve
