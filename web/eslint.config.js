@@ -29,7 +29,7 @@ export default [
       sourceType: 'script',
       globals: {...globals.browser, Module: 'writable', HEAPU8: 'readonly', _malloc: 'readonly', _free: 'readonly',
                 _fdpreserveAnswerSize: 'readonly', _fdpreserveResultFile: 'readonly',
-                _fdpreserveExplanationJson: 'readonly'},
+                _fdpreserveExplanationJson: 'readonly', _fdpreservePrintable: 'readonly'},
     },
     rules: {'no-var': 'off', 'no-implicit-globals': 'off'},
   },
