@@ -26,6 +26,38 @@ bool onlyBlanks(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, isBlank);
 }
 
+// Whether the scheme block, up to the file's first empty line, has nothing to say for itself: no
+// blank, control byte (a carriage return included), empty name or arrow in any line. Most large
+// files are such (the lines and distinct families of bench/compare.py: millions of short lines),
+// and two passes over the bytes without a branch per byte tell them, where a check per line
+// would cost more than the reading. A block that does not pass is checked line by line.
+bool plainSchemeBlock(std::string_view file) {
+    const std::size_t emptyLine = file.find("\n\n");
+    const std::string_view block =
+        file.substr(0, emptyLine == std::string_view::npos ? file.size() : emptyLine + 1);
+    if (block.empty()) {
+        return true;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    const std::size_t size = block.size();
+    unsigned odd =
+        static_cast<unsigned>(bytes[0] == ',') | static_cast<unsigned>(bytes[size - 1] == ',');
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned byte = bytes[i];
+        odd |= (static_cast<unsigned>(byte <= ' ') & static_cast<unsigned>(byte != '\n')) |
+               static_cast<unsigned>(byte == 0x7f);
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        const unsigned before = bytes[i - 1];
+        const unsigned byte = bytes[i];
+        odd |= (static_cast<unsigned>(before == ',') &
+                (static_cast<unsigned>(byte == ',') | static_cast<unsigned>(byte == '\n'))) |
+               (static_cast<unsigned>(before == '\n') & static_cast<unsigned>(byte == ',')) |
+               (static_cast<unsigned>(before == '-') & static_cast<unsigned>(byte == '>'));
+    }
+    return odd == 0;
+}
+
 std::string quoted(std::string_view name) {
     std::string text(1, '"');
     text.append(name).append(1, '"');
@@ -80,6 +112,8 @@ class Finder {
     explicit Finder(const Problem& problem) : hints_(problem) {}
 
     bool arrowInSchemeSaid() const { return arrowInSchemeSaid_; }
+
+    bool shorthand() const { return hints_.shorthand(); }
 
     void schemeLine(const SourceLine& line) {
         const std::string_view text = line.text;
@@ -325,13 +359,16 @@ class Finder {
 
 std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
     Finder finder(problem);
+    const bool checkSchemeLines = finder.shorthand() || !plainSchemeBlock(file);
     SourceLines lines(file);
     SourceLine line;
     bool more = lines.next(line);
     std::size_t schemes = 0;
     SourceLine lastScheme;
     while (more && !line.text.empty()) {
-        finder.schemeLine(line);
+        if (checkSchemeLines) {
+            finder.schemeLine(line);
+        }
         ++schemes;
         lastScheme = line;
         more = lines.next(line);

@@ -74,6 +74,8 @@ TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
           {Kind::unknownName, 6, 4, 5, ""},
           {Kind::unknownName, 7, 1, 2, ""},
           {Kind::unknownName, 7, 4, 5, ""}}},
+        {"a typo in capital words is no shorthand", "CITY,STREET,ZIP\n\nCTIY->ZIP\n",
+         {{Kind::unknownName, 3, 1, 5, ""}}},
         {"a dependency name run together from scheme names",
          "A,B,C\n\nA->BC\n",
          {{Kind::unknownName, 3, 4, 6, "did you mean B,C?"}}},

@@ -28,6 +28,7 @@
 #include "util/byte_source.h"
 #include "util/file_byte_source.h"
 #include "util/file_stream_buf.h"
+#include "util/growing_array.h"
 #include "util/json_string.h"
 #include "util/message.h"
 #include "util/open_file.h"
@@ -129,22 +130,26 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
 
 // A problem file as read: its bytes, which the diagnostics point into, and the problem.
 struct ReadFile {
-    std::string bytes;
+    GrowingArray<char> file;
     Problem problem;
+
+    std::string_view bytes() const { return {file.data(), file.size()}; }
 };
 
-// Every byte of `source` appended to `bytes`, `sizeHint` of them expected.
-void readAll(FileByteSource& source, std::size_t sizeHint, std::string& bytes) {
-    constexpr std::size_t kReadBytes = std::size_t{1} << 20;
-    bytes.reserve(sizeHint + 1);
+// Every byte of `source` into `bytes`, `sizeHint` of them expected. One byte more than expected
+// is asked for first, so that a file of the expected size is read without growing the buffer;
+// the buffer is not cleared before the reads fill it.
+void readAll(FileByteSource& source, std::size_t sizeHint, GrowingArray<char>& bytes) {
+    constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
+    bytes.reserve(std::max(sizeHint + 1, kFirstBytes));
     for (;;) {
         const std::size_t held = bytes.size();
-        if (bytes.capacity() - held < kReadBytes / 4) {
-            bytes.reserve(std::max(bytes.capacity() * 2, held + kReadBytes));
+        if (held == bytes.capacity()) {
+            bytes.reserve(2 * held);
         }
-        bytes.resize(bytes.capacity());
-        const std::size_t count = source.readSome(bytes.data() + held, bytes.size() - held);
-        bytes.resize(held + count);
+        bytes.resizeUninitialized(bytes.capacity());
+        const std::size_t count = source.readSome(bytes.data() + held, bytes.capacity() - held);
+        bytes.resizeUninitialized(held + count);
         if (count == 0) {
             return;
         }
@@ -165,7 +170,7 @@ std::optional<ReadFile> readProblemFile(std::string_view path) {
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     FileByteSource source(fd);
     std::optional<ReadFile> read(std::in_place);
-    readAll(source, regular ? static_cast<std::size_t>(status.st_size) : 0, read->bytes);
+    readAll(source, regular ? static_cast<std::size_t>(status.st_size) : 0, read->file);
     if (source.error() != 0) {
         // A report of the part that was read would explain another problem than the file's.
         if (standardInput) {
@@ -176,7 +181,7 @@ std::optional<ReadFile> readProblemFile(std::string_view path) {
         }
         return std::nullopt;
     }
-    MemoryByteSource bytes(read->bytes);
+    MemoryByteSource bytes(read->bytes());
     ProblemReader reader(&bytes);
     read->problem = readProblem(reader, nullptr);
     return read;
@@ -229,7 +234,7 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
             return kExitTrouble;
         }
         const Problem& problem = read->problem;
-        const std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes, problem);
+        const std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
         doing = "explaining";
         ExplainedDependencies explained(problem);
         // Explanations that did not fit the budget are made again as the report walks them, so
@@ -255,7 +260,7 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
                 out << (index == 0 ? "" : "\n") << "==> " << printable(shownFile) << " <==\n";
             }
             if (!line.noWarnings) {
-                writeTextDiagnostics(shownFile, read->bytes, diagnostics, out);
+                writeTextDiagnostics(shownFile, read->bytes(), diagnostics, out);
             }
             writeTextReport(problem, explained, out);
         }
