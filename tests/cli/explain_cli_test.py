@@ -542,6 +542,7 @@ class SeveralFiles(ExplainTestCase):
         self.assertEqual(len(lines), len(paths) + 2)
         for path, line in zip(paths + ["-"], lines):
             document = json.loads(line)
+            self.assertNotRegex(line, rb"[\[{,] {2,}")  # compact: no indentation left
             self.assertEqual(list(document)[0], "file")
             self.assertEqual(document.pop("file"), "<stdin>" if path == "-" else path)
             alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
