@@ -23,7 +23,7 @@ bool isControl(char byte) {
 }
 
 bool onlyBlanks(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, isBlank);
+    return !text.empty() && std::all_of(text.begin(), text.end(), isBlank);
 }
 
 // Whether the scheme block, up to the file's first empty line, has nothing to say for itself: no
@@ -171,9 +171,10 @@ class Finder {
     }
 
     std::vector<Diagnostic> take() {
-        std::ranges::stable_sort(found_, [](const Diagnostic& a, const Diagnostic& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
+        std::stable_sort(found_.begin(), found_.end(),
+                         [](const Diagnostic& a, const Diagnostic& b) {
+                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         });
         return std::move(found_);
     }
 
@@ -206,7 +207,8 @@ class Finder {
             }
             at = next + kArrow.size();
         }
-        if (std::ranges::none_of(parts, &std::string_view::empty)) {
+        if (std::none_of(parts.begin(), parts.end(),
+                         [](std::string_view part) { return part.empty(); })) {
             hint = "write one dependency per line: ";
             for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
                 hint.append(i == 0 ? "" : ", then ")

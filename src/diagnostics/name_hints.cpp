@@ -31,7 +31,7 @@ bool isCapital(char byte) {
 }
 
 bool capitalsOnly(std::string_view name) {
-    return !name.empty() && std::ranges::all_of(name, isCapital);
+    return !name.empty() && std::all_of(name.begin(), name.end(), isCapital);
 }
 
 std::string lowerCase(std::string_view name) {
@@ -84,8 +84,9 @@ bool NameHints::readsAsShorthand() const {
                     continue;
                 }
                 const std::string_view name = problem_.names.name(id);
-                if (!capitalsOnly(name) ||
-                    !std::ranges::all_of(name, [&](char c) { return letterHeld[c - 'A']; })) {
+                if (!capitalsOnly(name) || !std::all_of(name.begin(), name.end(), [&](char c) {
+                        return letterHeld[c - 'A'];
+                    })) {
                     return false;
                 }
                 unknown = true;
