@@ -1,6 +1,7 @@
 // The fuzz target: any bytes as a problem file, through the whole in-memory run and the
 // explanation of every dependency, every answer checked against the reading model, the slow
-// closure and the textbook definitions.
+// closure and the textbook definitions; and the diagnostics, held inside the file and apart from
+// the report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "reference/agreement_check.h"
+#include "reference/diagnostics_check.h"
 #include "reference/escaped_text.h"
 #include "reference/explanation_check.h"
 
@@ -39,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string disagreement = fdpreserve::checkAgreement(text, kLimits).disagreement;
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkExplanations(text, kLimits);
+    }
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkDiagnostics(text);
     }
     if (!disagreement.empty()) {
         std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),

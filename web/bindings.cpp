@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "diagnostics/find_diagnostics.h"
 #include "problem/check_dependency_preservation.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
@@ -40,15 +42,17 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveResultFile(const char* bytes, std::si
     return keepAnswer(result);
 }
 
-// The JSON report of the problem in bytes[0, length), exactly as fdpreserve-explain --json writes
-// it, as UTF-8 text of fdpreserveAnswerSize() bytes.
+// The JSON report of the problem in bytes[0, length), diagnostics included, exactly as
+// fdpreserve-explain --json writes it, as UTF-8 text of fdpreserveAnswerSize() bytes.
 EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationJson(const char* bytes, std::size_t length) {
     fdpreserve::MemoryByteSource source({bytes, length});
     fdpreserve::ProblemReader reader(&source);
     const fdpreserve::Problem problem = fdpreserve::readProblem(reader, nullptr);
+    const std::vector<fdpreserve::Diagnostic> diagnostics =
+        fdpreserve::findDiagnostics({bytes, length}, problem);
     fdpreserve::ExplainedDependencies explained(problem);
     std::ostringstream report;
-    fdpreserve::writeJsonReport(problem, explained, report);
+    fdpreserve::writeJsonReport(problem, explained, diagnostics, report);
     return keepAnswer(report);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "report/json_diagnostics.h"
 #include "util/json_string.h"
 
 namespace fdpreserve {
@@ -78,7 +79,8 @@ std::string_view itemStart(std::size_t index) {
 
 }  // namespace
 
-void writeJsonReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out) {
+void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
+                     const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
     out << "{\n  \"verdict\": "
         << (explained.allPreserved() ? "\"preserved\"" : "\"not preserved\"")
         << ",\n  \"schemes\": [";
@@ -109,7 +111,9 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained, s
         any = true;
         return static_cast<bool>(out);
     });
-    out << (any ? "\n  ]\n}\n" : "]\n}\n");
+    out << (any ? "\n  ]" : "]");
+    writeJsonDiagnostics(diagnostics, out);
+    out << "\n}\n";
 }
 
 }  // namespace fdpreserve

@@ -30,6 +30,12 @@ ODD_INPUTS = None
 TIMEOUT = 60
 MESSAGE = re.compile(rb"^fdpreserve-explain: [^\n]+\n$")
 PRESERVED_WORD = b"fuggosegorzo"
+KINDS = {"unknown-name", "shorthand", "blank-around-name", "control-byte", "empty-name",
+         "blank-line", "arrow-in-scheme", "no-arrow", "several-arrows", "no-schemes",
+         "no-dependencies", "empty-problem", "ignored-lines"}
+WARNING = re.compile(rb"^(.+):(\d+):(\d+): warning: (.+) \[([a-z-]+)\]$")
+# The shorthand of textbooks, which the reading takes at its word.
+SHORTHAND = b"ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n"
 
 # The problems of the README's odd-input table, and a few more odd texts.
 ODD_PROBLEMS = [
@@ -80,6 +86,35 @@ def read_dependency_line(line):
     arrow = line.find(b"->")
     lhs, rhs = (line, line[1:]) if arrow < 0 else (line[:arrow], line[arrow + 2:])
     return sorted(set(lhs.split(b","))), sorted(set(rhs.split(b",")))
+
+
+def check_diagnostics(test, diagnostics, lines):
+    """Each JSON diagnostic has its fields in order, a known kind, and a range inside its line
+    (or a point just past the last one)."""
+    for diagnostic in diagnostics:
+        keys = ["kind", "line", "column", "end_column", "message"]
+        test.assertEqual(list(diagnostic), keys + ["hint"] if "hint" in diagnostic else keys)
+        test.assertIn(diagnostic["kind"], KINDS)
+        test.assertTrue(diagnostic["message"])
+        test.assertNotEqual(diagnostic.get("hint"), "")
+        line = lines[diagnostic["line"] - 1] if diagnostic["line"] <= len(lines) else b""
+        test.assertLessEqual(diagnostic["line"], max(len(lines) + 1, 1), diagnostic)
+        test.assertLessEqual(1, diagnostic["column"])
+        test.assertLessEqual(diagnostic["column"], diagnostic["end_column"], diagnostic)
+        test.assertLessEqual(diagnostic["end_column"], len(line) + 1, diagnostic)
+
+
+def check_warning_blocks(test, text):
+    """Warnings as compilers write them: a heading, the line, the carets, maybe a hint."""
+    lines = text.split(b"\n")
+    test.assertEqual(lines[-1], b"")
+    at = 0
+    while at < len(lines) - 1:
+        test.assertRegex(lines[at], WARNING)
+        test.assertRegex(lines[at + 2], rb"^ *\^~*$")
+        at += 3
+        if lines[at].startswith(b"  hint: "):
+            at += 1
 
 
 class ExplainTestCase(unittest.TestCase):
@@ -140,7 +175,12 @@ class VerdictAgreement(ExplainTestCase):
 
                 report = self.explain(path)
                 self.assertEqual((report.returncode, report.stderr), (status, b""))
-                summary = report.stdout.split(b"\n")[0]
+                # The warnings only come before the report that --no-warnings writes alone.
+                quiet = self.explain("--no-warnings", path)
+                self.assertEqual(quiet.returncode, status)
+                self.assertTrue(report.stdout.endswith(quiet.stdout), label)
+                check_warning_blocks(self, report.stdout[:len(report.stdout) - len(quiet.stdout)])
+                summary = quiet.stdout.split(b"\n")[0]
                 self.assertTrue(summary.endswith(b": " + verdict.encode()), summary)
 
                 json_status, document = self.json_report(path)
@@ -160,8 +200,10 @@ class JsonReport(ExplainTestCase):
         for label, text in every_problem():
             with self.subTest(label):
                 _, document = self.json_report(self.write("problem.txt", text))
-                self.assertEqual(list(document), ["verdict", "schemes", "dependencies"])
+                self.assertEqual(list(document),
+                                 ["verdict", "schemes", "dependencies", "diagnostics"])
                 lines = file_lines(text)
+                check_diagnostics(self, document["diagnostics"], lines)
                 for index, scheme in enumerate(document["schemes"]):
                     self.assertEqual(list(scheme), ["line", "names"])
                     self.assertEqual(scheme["line"], index + 1)
@@ -251,7 +293,8 @@ class TextReport(ExplainTestCase):
         tables = sentences = 0
         for label, text in every_problem():
             with self.subTest(label):
-                lines = self.explain(self.write("problem.txt", text)).stdout.split(b"\n")
+                path = self.write("problem.txt", text)
+                lines = self.explain("--no-warnings", path).stdout.split(b"\n")
                 names = int(re.search(rb", (\d+) names?, ", lines[0]).group(1))
                 for at in (i for i, line in enumerate(lines) if line.startswith(lead_in)):
                     self.assertTrue(lines[at].endswith(b":"), lines[at])
@@ -312,8 +355,8 @@ class Information(ExplainTestCase):
     def test_help_and_version(self):
         version = run([FDPRESERVE, "--version"]).stdout.split()[-1]
         cases = [
-            (["--help"], b"Usage: fdpreserve-explain [--json] PROBLEM-FILE\n"),
-            (["-h"], b"Usage: fdpreserve-explain [--json] PROBLEM-FILE\n"),
+            (["--help"], b"Usage: fdpreserve-explain [OPTIONS] FILE...\n"),
+            (["-h"], b"Usage: fdpreserve-explain [OPTIONS] FILE...\n"),
             (["--json", "--help", "missing.txt"], b"Usage: fdpreserve-explain"),
             (["--version"], b"fdpreserve-explain " + version + b"\n"),
         ]
@@ -329,13 +372,14 @@ class Trouble(ExplainTestCase):
     def test_wrong_usage(self):
         cases = [
             ("no problem file", [], b"no problem file named"),
-            ("two problem files", ["a.txt", "b.txt"], b"more than one problem file"),
             ("an unknown option", ["--jsn", "a.txt"], b"unknown option '--jsn'"),
+            ("a summary in JSON", ["--json", "--summary", "a.txt"],
+             b"--json and --summary exclude each other"),
         ]
         for label, args, part in cases:
             with self.subTest(label):
                 result = self.explain(*args)
-                self.assert_trouble(result, part, b"usage: fdpreserve-explain [--json]")
+                self.assert_trouble(result, part, b"usage: fdpreserve-explain [OPTIONS] FILE...")
 
     def test_a_problem_file_that_cannot_be_opened_or_read(self):
         (self.dir / "folder").mkdir()
@@ -375,6 +419,159 @@ class Trouble(ExplainTestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertRegex(result.stderr, MESSAGE)
                 self.assertIn(b"cannot write standard output", result.stderr)
+
+
+class Diagnostics(ExplainTestCase):
+    def test_no_bundled_example_gives_a_warning(self):
+        for path in sorted(EXAMPLES.glob("*.txt")):
+            with self.subTest(path.name):
+                result = self.explain("--strict", str(path))
+                self.assertIn(result.returncode, (0, 1), result.stdout[:400])
+                self.assertNotIn(b": warning: ", result.stdout)
+                self.assertEqual(self.json_report(str(path))[1]["diagnostics"], [])
+
+    def test_the_slips_of_a_new_user_each_get_their_warning_and_hint(self):
+        cases = [
+            ("shorthand", SHORTHAND,
+             b":4:4: warning: no scheme holds the name \"BC\" [unknown-name]\n"
+             b"A->BC\n   ^~\n  hint: did you mean B,C?\n"),
+            ("spaces after commas", b"A, B, C\nA, D, E\n\nA -> B, C\n",
+             b":4:1: warning: the name \"A \" ends with a space, and no scheme holds it "
+             b"[blank-around-name]\nA -> B, C\n^~\n  hint: did you mean A?\n"),
+            ("the empty line missing", b"A,B\nB,C\nA->B\nB->C\n",
+             b":3:2: warning: the scheme line holds \"->\", so it is read as a scheme, not as a "
+             b"dependency [arrow-in-scheme]\nA->B\n ^~\n"),
+            ("an empty file", b"",
+             b":1:1: warning: the file holds no schemes and no dependencies [empty-problem]\n"),
+            ("a name in lower case", b"A,B\n\nA->b\n",
+             b":3:4: warning: no scheme holds the name \"b\" [unknown-name]\n"
+             b"A->b\n   ^\n  hint: did you mean B?\n"),
+        ]
+        for label, text, warning in cases:
+            with self.subTest(label):
+                path = self.write("problem.txt", text)
+                result = self.explain(path)
+                self.assertIn(path.encode() + warning, result.stdout)
+                summary = re.search(rb"^\d+ schemes?, .*$", result.stdout, re.M)
+                self.assertGreater(summary.start(), result.stdout.index(warning))
+
+    def test_standard_input_is_named_stdin(self):
+        result = self.explain("-", input=SHORTHAND)
+        self.assertTrue(result.stdout.startswith(b"<stdin>:1:1: warning: "), result.stdout[:80])
+
+    def test_warnings_change_no_status_but_under_strict(self):
+        clean_preserved = b"A,B\n\nA->B\n"
+        clean_lost = b"A,B\nB,C\n\nA->C\n"
+        slip_preserved = b"A,B\n\nA->B,\n"[:-2] + b"\n\n\nB->A\n"  # a line never read
+        slip_lost = SHORTHAND
+        cases = [
+            ("clean, preserved", clean_preserved, [], 0),
+            ("clean, preserved, strict", clean_preserved, ["--strict"], 0),
+            ("clean, lost, strict", clean_lost, ["--strict"], 1),
+            ("slip, preserved", slip_preserved, [], 0),
+            ("slip, preserved, strict", slip_preserved, ["--strict"], 3),
+            ("slip, lost", slip_lost, [], 1),
+            ("slip, lost, strict", slip_lost, ["--strict"], 3),
+            ("slip, strict, JSON", slip_lost, ["--strict", "--json"], 3),
+            ("slip, strict, warnings left out of the text", slip_lost,
+             ["--strict", "--no-warnings"], 3),
+        ]
+        for label, text, options, status in cases:
+            with self.subTest(label):
+                result = self.explain(*options, self.write("problem.txt", text))
+                self.assertEqual((result.returncode, result.stderr), (status, b""))
+                self.assertTrue(result.stdout)
+
+    def test_no_warnings_leaves_them_out_of_the_text_but_not_of_json(self):
+        path = self.write("problem.txt", SHORTHAND)
+        text = self.explain("--no-warnings", path).stdout
+        self.assertTrue(text.startswith(b"2 schemes, 8 names, 4 dependencies, 4 lost: "), text)
+        _, document = self.json_report(path)
+        self.assertEqual(len(document["diagnostics"]), 10)
+        both = self.explain("--json", "--no-warnings", path)
+        self.assertEqual(json.loads(both.stdout), document)
+
+
+class SeveralFiles(ExplainTestCase):
+    def files(self):
+        return [
+            self.write("preserved.txt", b"A,B\n\nA->B\n"),
+            self.write("lost.txt", (EXAMPLES / "abc-split-on-a.txt").read_bytes()),
+            self.write("slip.txt", SHORTHAND),
+        ]
+
+    def test_text_reports_headed_as_tail_heads_them(self):
+        paths = self.files()
+        result = self.explain(*paths)
+        self.assertEqual((result.returncode, result.stderr), (1, b""))
+        expected = b"\n".join(b"==> %s <==\n" % path.encode() + self.explain(path).stdout
+                               for path in paths)
+        self.assertEqual(result.stdout, expected)
+
+    def test_summary_is_one_line_per_file(self):
+        paths = self.files()
+        result = self.explain("--summary", *paths)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.decode().splitlines(), [
+            paths[0] + ": preserved",
+            paths[1] + ": not preserved: 1 lost (line 5 B->C)",
+            paths[2] + ": not preserved: 4 lost (line 4 A->BC, line 5 CD->E, line 6 B->D, "
+            "line 7 E->A), 10 warnings",
+        ])
+        quiet = self.explain("--summary", "--no-warnings", paths[2]).stdout
+        self.assertTrue(quiet.endswith(b"line 7 E->A)\n"), quiet)
+
+    def test_summary_of_the_examples_folder(self):
+        paths = sorted(str(path) for path in EXAMPLES.glob("*.txt"))
+        result = self.explain("--summary", *paths)
+        self.assertEqual((result.returncode, result.stderr), (1, b""))
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(len(lines), len(paths))
+        for path, line in zip(paths, lines):
+            _, document = self.json_report(path)
+            lost = ["line %d %s->%s" % (d["line"], ",".join(d["lhs"]), ",".join(d["rhs"]))
+                    for d in document["dependencies"] if not d["preserved"]]
+            expected = path + (": not preserved: %d lost (%s)" % (len(lost), ", ".join(lost))
+                               if lost else ": preserved")
+            self.assertEqual(line, expected)
+
+    def test_json_lines_one_compact_document_per_file(self):
+        paths = self.files()
+        result = self.explain("--json", *paths, "-", input=b"A,B\n\nA->B\n")
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.split(b"\n")
+        self.assertEqual(lines[-1], b"")
+        self.assertEqual(len(lines), len(paths) + 2)
+        for path, line in zip(paths + ["-"], lines):
+            document = json.loads(line)
+            self.assertNotRegex(line, rb"[\[{,] {2,}")  # compact: no indentation left
+            self.assertEqual(list(document)[0], "file")
+            self.assertEqual(document.pop("file"), "<stdin>" if path == "-" else path)
+            alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
+            self.assertEqual(document, json.loads(alone.stdout))
+
+    def test_a_file_that_cannot_be_read_and_the_others_still_reported(self):
+        paths = self.files()
+        missing = str(self.dir / "missing.txt")
+        result = self.explain("--summary", paths[0], missing, paths[1])
+        self.assertEqual(result.returncode, 2)
+        self.assertRegex(result.stderr, MESSAGE)
+        self.assertIn(b"cannot open problem file '%s'" % missing.encode(), result.stderr)
+        self.assertEqual(len(result.stdout.splitlines()), 2)
+
+    def test_the_status_is_the_worst_over_the_files(self):
+        preserved, lost, slip = self.files()
+        missing = str(self.dir / "missing.txt")
+        cases = [
+            ([preserved, preserved], [], 0),
+            ([preserved, lost], [], 1),
+            ([lost, slip, preserved], ["--strict"], 3),
+            ([slip, missing, lost], ["--strict"], 2),
+        ]
+        for paths, options, status in cases:
+            with self.subTest(paths=paths, options=options):
+                result = self.explain(*options, "--summary", *paths)
+                self.assertEqual(result.returncode, status)
 
 
 class OutOfMemory(ExplainTestCase):

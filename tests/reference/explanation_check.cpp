@@ -138,7 +138,7 @@ std::string checkVerdicts(const ToolProblem& problem) {
                "verdict is " + (preserved ? "preserved" : "not preserved");
     }
     std::ostringstream json;
-    writeJsonReport(problem, explained, json);
+    writeJsonReport(problem, explained, {}, json);
     const std::string opening =
         std::string("{\n  \"verdict\": \"") + (preserved ? "preserved" : "not preserved") + "\",\n";
     if (json.str().compare(0, opening.size(), opening) != 0) {

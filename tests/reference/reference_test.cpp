@@ -11,6 +11,7 @@
 
 #include "reasoning/verdict.h"
 #include "reference/agreement_check.h"
+#include "reference/diagnostics_check.h"
 #include "reference/escaped_text.h"
 #include "reference/random_problem.h"
 #include "reference/tool_problem.h"
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(EachRepresentation, RandomProblems,
                          bandName);
 
 // Texts of random lines over the bytes that mean something to the reader: the transcript and
-// the lists above all, with the reasoning checked on whatever they hold.
+// the lists above all, with the reasoning checked on whatever they hold, and the diagnostics.
 TEST(ReferenceAgreement, RandomLinesAgreeWithTheReadingModel) {
     std::size_t failures = 0;
     for (std::uint64_t seed = 1; seed <= 2 * kProblemsPerNameCount; ++seed) {
@@ -190,6 +191,14 @@ TEST(ReferenceAgreement, RandomLinesAgreeWithTheReadingModel) {
         const AgreementReport report = checkAgreement(text);
         if (!report.disagreement.empty()) {
             ADD_FAILURE() << reportOf("disagreement,", seed, text, report.disagreement);
+            if (++failures == 3) {
+                return;
+            }
+        }
+        // The diagnostics too, which must point inside whatever lines the text has.
+        const std::string diagnostics = checkDiagnostics(text);
+        if (!diagnostics.empty()) {
+            ADD_FAILURE() << reportOf("diagnostics,", seed, text, diagnostics);
             if (++failures == 3) {
                 return;
             }

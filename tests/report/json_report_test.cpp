@@ -20,7 +20,7 @@ std::string jsonFor(const std::string& problemText) {
     const ReadProblem problem = readProblem(problemText);
     ExplainedDependencies explained(problem);
     std::ostringstream out;
-    writeJsonReport(problem, explained, out);
+    writeJsonReport(problem, explained, {}, out);
     return out.str();
 }
 
@@ -45,7 +45,8 @@ TEST(WriteJsonReport, WholeDocuments) {
          "[{\"scheme\": 0, \"from\": [\"A\"], \"adds\": [\"B\"]}]},\n"
          "    {\"line\": 5, \"lhs\": [\"B\"], \"rhs\": [\"C\"], \"preserved\": false, \"reached\": "
          "[\"B\"], \"missing\": [\"C\"], \"repair\": [\"B\", \"C\"]}\n"
-         "  ]\n"
+         "  ],\n"
+         "  \"diagnostics\": []\n"
          "}\n"},
         {"a chain back through two schemes: two steps, schemes by index",
          "B,C\nA,B\n\nC->A\nA->B\nB->C\n",
@@ -63,15 +64,17 @@ TEST(WriteJsonReport, WholeDocuments) {
          "[{\"scheme\": 1, \"from\": [\"A\"], \"adds\": [\"B\"]}]},\n"
          "    {\"line\": 6, \"lhs\": [\"B\"], \"rhs\": [\"C\"], \"preserved\": true, \"steps\": "
          "[{\"scheme\": 0, \"from\": [\"B\"], \"adds\": [\"C\"]}]}\n"
-         "  ]\n"
+         "  ],\n"
+         "  \"diagnostics\": []\n"
          "}\n"},
         {"empty problem: empty arrays", "",
-         "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": []\n}\n"},
+         "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": [],\n"
+         "  \"diagnostics\": []\n}\n"},
         {"no schemes: the dependency block starts on line 2, a trivial one has no steps",
          "\nA,B->A\n",
          "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": [\n"
          "    {\"line\": 2, \"lhs\": [\"A\", \"B\"], \"rhs\": [\"A\"], \"preserved\": true, "
-         "\"steps\": []}\n  ]\n}\n"},
+         "\"steps\": []}\n  ],\n  \"diagnostics\": []\n}\n"},
         {"odd names: empty, NUL, CR, quote, invalid UTF-8, in byte order",
          ",\"\r\nA\0,\xff\xc3\xa9\n\n\xff\xc3\xa9->\n"s,
          "{\n"
@@ -84,7 +87,8 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    {\"line\": 4, \"lhs\": [\"\\udcff\xc3\xa9\"], \"rhs\": [\"\"], \"preserved\": false, "
          "\"reached\": [\"\\udcff\xc3\xa9\"], \"missing\": [\"\"], \"repair\": [\"\", "
          "\"\\udcff\xc3\xa9\"]}\n"
-         "  ]\n"
+         "  ],\n"
+         "  \"diagnostics\": []\n"
          "}\n"},
     };
     for (const DocumentCase& row : cases) {
@@ -102,7 +106,7 @@ TEST(WriteJsonReport, StopsOnceTheOutputFails) {
     ExplainedDependencies explained(problem, 0);
     testing::FailingStreamBuf buffer(200);
     std::ostream out(&buffer);
-    writeJsonReport(problem, explained, out);
+    writeJsonReport(problem, explained, {}, out);
     EXPECT_FALSE(out);
     EXPECT_EQ(buffer.text().substr(0, 30), "{\n  \"verdict\": \"preserved\",\n  ");
     EXPECT_LE(buffer.refusedWrites(), 2U);

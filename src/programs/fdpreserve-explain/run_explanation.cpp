@@ -2,8 +2,10 @@
 #include "programs/fdpreserve-explain/run_explanation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -11,14 +13,23 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "diagnostics/find_diagnostics.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
+#include "programs/fdpreserve-explain/json_line.h"
+#include "programs/fdpreserve-explain/text_diagnostics.h"
 #include "programs/fdpreserve-explain/text_report.h"
+#include "programs/fdpreserve-explain/text_summary.h"
 #include "report/explained_dependencies.h"
 #include "report/json_report.h"
+#include "util/byte_source.h"
 #include "util/file_byte_source.h"
 #include "util/file_stream_buf.h"
+#include "util/growing_array.h"
+#include "util/json_string.h"
 #include "util/message.h"
 #include "util/open_file.h"
 #include "util/version.h"
@@ -27,28 +38,39 @@ namespace fdpreserve {
 namespace {
 
 constexpr std::string_view kProgram = "fdpreserve-explain";
-constexpr std::string_view kUsage = "fdpreserve-explain [--json] PROBLEM-FILE";
+constexpr std::string_view kUsage = "fdpreserve-explain [OPTIONS] FILE...";
 constexpr std::string_view kStandardInput = "-";
+// How reports and diagnostics name standard input.
+constexpr std::string_view kStandardInputName = "<stdin>";
 
 std::string usageText() {
     std::string usage = "Usage: ";
     usage.append(kUsage).append(
         "\n"
-        "Explain, for every functional dependency of PROBLEM-FILE, whether the decomposition\n"
+        "Explain, for every functional dependency of each problem FILE, whether the decomposition\n"
         "preserves it: through which schemes it is derived, or what the schemes reach from its\n"
-        "left side, what is missing and which scheme would mend it.\n"
+        "left side, what is missing and which scheme would mend it. Before the explanation come\n"
+        "warnings where the file probably says something else than its writer meant; they never\n"
+        "change the explanation.\n"
         "\n"
-        "PROBLEM-FILE is read exactly as fdpreserve reads it; - reads standard input. The report\n"
-        "goes to standard output; no file is written.\n"
+        "Each FILE is read exactly as fdpreserve reads it; - reads standard input. The reports go\n"
+        "to standard output, each headed by ==> FILE <== when there are several; no file is\n"
+        "written.\n"
         "\n"
-        "  --json       write the report as one JSON document\n"
-        "  -h, --help   show this text\n"
-        "  --version    show the version\n"
-        "  --           every argument after it is a path\n"
+        "  --json         write each report as one JSON document (one line per file, with its\n"
+        "                 \"file\", when there are several)\n"
+        "  --summary      write one line per file: its verdict, its lost dependencies and how\n"
+        "                 many warnings it has\n"
+        "  --strict       exit with status 3 when a file has a warning (and none has trouble)\n"
+        "  --no-warnings  leave the warnings out of the text report\n"
+        "  -h, --help     show this text\n"
+        "  --version      show the version\n"
+        "  --             every argument after it is a path\n"
         "\n"
-        "Exit status: 0 when every dependency is preserved, 1 when at least one is lost, 2 for\n"
-        "trouble (wrong usage, a problem file that cannot be opened or read, standard output that\n"
-        "cannot be written, memory that runs out).\n");
+        "Exit status: the worst over the files, 2 over 3 over 1 over 0: 0 when every dependency\n"
+        "is preserved, 1 when at least one is lost, 3 with --strict when a file has a warning, 2\n"
+        "for trouble (wrong usage, a problem file that cannot be opened or read, standard output\n"
+        "that cannot be written, memory that runs out).\n");
     return usage;
 }
 
@@ -57,7 +79,10 @@ enum class Request { report, help, version };
 struct CommandLine {
     Request request = Request::report;
     bool json = false;
-    std::optional<std::string_view> path;
+    bool summary = false;
+    bool strict = false;
+    bool noWarnings = false;
+    std::vector<std::string_view> paths;
 };
 
 // The command line, or nothing after a message saying what is wrong with it. Options may stand
@@ -70,12 +95,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
         const std::string_view argument = argv[i];
         const bool isOption = !optionsOver && argument.size() > 1 && argument[0] == '-';
         if (!isOption) {
-            if (line.path) {
-                reportFailure(kProgram, "more than one problem file ('" + printable(*line.path) +
-                                            "', '" + printable(argument) + "')" + usageHint);
-                return std::nullopt;
-            }
-            line.path = argument;
+            line.paths.push_back(argument);
         } else if (argument == "--") {
             optionsOver = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -86,40 +106,85 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             return line;
         } else if (argument == "--json") {
             line.json = true;
+        } else if (argument == "--summary") {
+            line.summary = true;
+        } else if (argument == "--strict") {
+            line.strict = true;
+        } else if (argument == "--no-warnings") {
+            line.noWarnings = true;
         } else {
             reportFailure(kProgram, "unknown option '" + printable(argument) + "'" + usageHint);
             return std::nullopt;
         }
     }
-    if (!line.path) {
+    if (line.paths.empty()) {
         reportFailure(kProgram, "no problem file named" + usageHint);
+        return std::nullopt;
+    }
+    if (line.json && line.summary) {
+        reportFailure(kProgram, "--json and --summary exclude each other" + usageHint);
         return std::nullopt;
     }
     return line;
 }
 
-// Reads the problem from `path`; or says why it cannot and gives nothing.
-std::optional<Problem> readProblemFile(std::string_view path) {
+// A problem file as read: its bytes, which the diagnostics point into, and the problem.
+struct ReadFile {
+    GrowingArray<char> file;
+    Problem problem;
+
+    std::string_view bytes() const { return {file.data(), file.size()}; }
+};
+
+// Every byte of `source` into `bytes`, `sizeHint` of them expected. One byte more than expected
+// is asked for first, so that a file of the expected size is read without growing the buffer;
+// the buffer is not cleared before the reads fill it.
+void readAll(FileByteSource& source, std::size_t sizeHint, GrowingArray<char>& bytes) {
+    constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
+    bytes.reserve(std::max(sizeHint + 1, kFirstBytes));
+    for (;;) {
+        const std::size_t held = bytes.size();
+        if (held == bytes.capacity()) {
+            bytes.reserve(2 * held);
+        }
+        bytes.resizeUninitialized(bytes.capacity());
+        const std::size_t count = source.readSome(bytes.data() + held, bytes.capacity() - held);
+        bytes.resizeUninitialized(held + count);
+        if (count == 0) {
+            return;
+        }
+    }
+}
+
+// Reads the problem from `path`; or says why it cannot and gives nothing. The whole file is read
+// and kept, past the line that ends the dependencies too, since the diagnostics show its lines.
+std::optional<ReadFile> readProblemFile(std::string_view path) {
     const bool standardInput = path == kStandardInput;
     OpenFile file(standardInput ? -1 : ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!standardInput && !file.isOpen()) {
         reportFileFailure(kProgram, "cannot open problem file", path, errno);
         return std::nullopt;
     }
-    FileByteSource bytes(standardInput ? STDIN_FILENO : file.fd());
-    ProblemReader reader(&bytes);
-    Problem problem = readProblem(reader, nullptr);
-    if (bytes.error() != 0) {
+    const int fd = standardInput ? STDIN_FILENO : file.fd();
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    FileByteSource source(fd);
+    std::optional<ReadFile> read(std::in_place);
+    readAll(source, regular ? static_cast<std::size_t>(status.st_size) : 0, read->file);
+    if (source.error() != 0) {
         // A report of the part that was read would explain another problem than the file's.
         if (standardInput) {
             reportFailure(kProgram, "cannot read standard input: " +
-                                        std::string(std::strerror(bytes.error())));
+                                        std::string(std::strerror(source.error())));
         } else {
-            reportFileFailure(kProgram, "cannot read problem file", path, bytes.error());
+            reportFileFailure(kProgram, "cannot read problem file", path, source.error());
         }
         return std::nullopt;
     }
-    return problem;
+    MemoryByteSource bytes(read->bytes());
+    ProblemReader reader(&bytes);
+    read->problem = readProblem(reader, nullptr);
+    return read;
 }
 
 // Standard output's buffer, and the one message for a failed write.
@@ -144,6 +209,71 @@ class StandardOutput {
     std::ostream stream_;
 };
 
+// The worse of two statuses: trouble, then warnings under --strict, then a lost dependency.
+int worse(int status, int other) {
+    const auto rank = [](int value) {
+        return value == kExitTrouble ? 3 : value == kExitDiagnostics ? 2 : value;
+    };
+    return rank(other) > rank(status) ? other : status;
+}
+
+// Reads, explains and reports the problem file `path`, the `index`th of the command line, and
+// returns its status; trouble is said on standard error.
+int explainFile(const CommandLine& line, std::size_t index, StandardOutput& output) {
+    const std::string_view path = line.paths[index];
+    const std::string_view shownFile = path == kStandardInput ? kStandardInputName : path;
+    const bool several = line.paths.size() > 1;
+    std::ostream& out = output.stream();
+    // Running out of memory is trouble like any other: one line saying what the run was doing,
+    // written once the unwinding has given back what the run held, and status 2. The start of the
+    // report may be out already when the writing runs out.
+    std::string_view doing = "reading the problem file";
+    try {
+        const std::optional<ReadFile> read = readProblemFile(path);
+        if (!read) {
+            return kExitTrouble;
+        }
+        const Problem& problem = read->problem;
+        const std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
+        doing = "explaining";
+        ExplainedDependencies explained(problem);
+        // Explanations that did not fit the budget are made again as the report walks them, so
+        // from here on that is part of the writing.
+        doing = "writing the report";
+        if (line.json && several) {
+            std::string fileField = "\"file\": ";
+            appendJsonString(fileField, shownFile);
+            fileField += ", ";
+            JsonLineBuf compact(out.rdbuf(), std::move(fileField));
+            std::ostream compactOut(&compact);
+            writeJsonReport(problem, explained, diagnostics, compactOut);
+            out << '\n';
+        } else if (line.json) {
+            writeJsonReport(problem, explained, diagnostics, out);
+        } else if (line.summary) {
+            writeSummaryLine(
+                shownFile, problem, explained,
+                line.noWarnings ? std::nullopt : std::optional<std::size_t>(diagnostics.size()),
+                out);
+        } else {
+            if (several) {
+                out << (index == 0 ? "" : "\n") << "==> " << printable(shownFile) << " <==\n";
+            }
+            if (!line.noWarnings) {
+                writeTextDiagnostics(shownFile, read->bytes(), diagnostics, out);
+            }
+            writeTextReport(problem, explained, out);
+        }
+        if (line.strict && !diagnostics.empty()) {
+            return kExitDiagnostics;
+        }
+        return explained.allPreserved() ? kExitAllPreserved : kExitSomeLost;
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory(kProgram, doing);
+        return kExitTrouble;
+    }
+}
+
 }  // namespace
 
 int runExplanation(int argc, char** argv) {
@@ -160,7 +290,7 @@ int runExplanation(int argc, char** argv) {
         }
         return output.finish() ? kExitAllPreserved : kExitTrouble;
     }
-    // Said at once rather than after explaining the whole problem for an output that is gone (and
+    // Said at once rather than after explaining a whole problem for an output that is gone (and
     // before the problem file could take descriptor 1).
     if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
         reportFailure(kProgram,
@@ -168,33 +298,15 @@ int runExplanation(int argc, char** argv) {
         return kExitTrouble;
     }
 
-    // Running out of memory is trouble like any other: one line saying what the run was doing,
-    // written once the unwinding has given back what the run held, and status 2. The start of the
-    // report may be out already when the writing runs out.
-    std::string_view doing = "reading the problem file";
-    try {
-        const std::optional<Problem> problem = readProblemFile(*line->path);
-        if (!problem) {
-            return kExitTrouble;
-        }
-        doing = "explaining";
-        ExplainedDependencies explained(*problem);
-        // Explanations that did not fit the budget are made again as the report walks them, so
-        // from here on that is part of the writing.
-        doing = "writing the report";
-        if (line->json) {
-            writeJsonReport(*problem, explained, output.stream());
-        } else {
-            writeTextReport(*problem, explained, output.stream());
-        }
+    int status = kExitAllPreserved;
+    for (std::size_t index = 0; index < line->paths.size(); ++index) {
+        // What was written so far goes out before a message about this file can.
         if (!output.finish()) {
             return kExitTrouble;
         }
-        return explained.allPreserved() ? kExitAllPreserved : kExitSomeLost;
-    } catch (const std::bad_alloc&) {
-        reportOutOfMemory(kProgram, doing);
-        return kExitTrouble;
+        status = worse(status, explainFile(*line, index, output));
     }
+    return output.finish() ? status : kExitTrouble;
 }
 
 }  // namespace fdpreserve

@@ -175,4 +175,17 @@ void writeTextReport(const Problem& problem, ExplainedDependencies& explained, s
     });
 }
 
+std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency) {
+    std::string text;
+    for (const AttributeSetView side : {dependency.lhs, dependency.rhs}) {
+        if (!text.empty()) {
+            text += "->";
+        }
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            text.append(i == 0 ? "" : ",").append(shownName(names.name(side[i])));
+        }
+    }
+    return text;
+}
+
 }  // namespace fdpreserve

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "problem/problem.h"
 #include "report/explained_dependencies.h"
@@ -18,5 +19,8 @@ namespace fdpreserve {
 // line stays one line, but the empty name as "" (and the name of two quotes, which would read as
 // it, as \x22\x22). Writing stops once `out` fails.
 void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out);
+
+// A dependency as the report writes it, its names in name order and each once: A,B->C.
+std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency);
 
 }  // namespace fdpreserve

@@ -1,0 +1,50 @@
+// Diagnostic: one place where a problem file probably says something else than its writer meant.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace fdpreserve {
+
+// What a diagnostic is about. Each kind has a stable name (kindName) that scripts match on.
+enum class DiagnosticKind {
+    unknownName,      // a dependency names a name that no scheme holds
+    shorthand,        // a scheme name of capital letters run together, in a file written so
+    blankAroundName,  // a name begins or ends with a space or a tab
+    controlByte,      // a name holds a control byte, such as a carriage return of an old line end
+    emptyName,        // a comma or an arrow with no name on one side
+    blankLine,        // a line of blanks only, which does not end a block as an empty line would
+    arrowInScheme,    // a scheme line holds "->": the empty line before the dependencies is missing
+    noArrow,          // a dependency line without "->"
+    severalArrows,    // a dependency line with more than one "->"
+    noSchemes,        // the file begins with an empty line
+    noDependencies,   // the problem has no dependencies, so it is preserved whatever it holds
+    emptyProblem,     // neither schemes nor dependencies
+    ignoredLines,     // lines after the empty line that ends the dependencies, never read
+};
+
+// "unknown-name", "blank-around-name", ...: the name a report gives the kind.
+std::string_view kindName(DiagnosticKind kind);
+
+// A place in the problem file and what is said about it. Lines and columns count from 1 and in
+// bytes, columns from the start of the line (a carriage return of a CR LF line end is in no
+// line); the range is [column, endColumn), empty when the place is a point (the end of a line).
+// The message says what the file says in one sentence; the hint, when there is one, says what was
+// probably meant. Both hold a name's bytes as they stand, for the writers to escape.
+struct Diagnostic {
+    DiagnosticKind kind;
+    std::size_t line;
+    std::size_t column;
+    std::size_t endColumn;
+    std::string message;
+    std::string hint;  // empty when there is none
+
+    bool operator==(const Diagnostic&) const = default;
+};
+
+// For test failures: kind, line:column-endColumn, message and hint.
+std::ostream& operator<<(std::ostream& out, const Diagnostic& diagnostic);
+
+}  // namespace fdpreserve

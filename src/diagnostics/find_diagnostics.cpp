@@ -1,0 +1,437 @@
+// findDiagnostics: the file walked line by line as the reading phase walks it, each line checked.
+#include "diagnostics/find_diagnostics.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "diagnostics/name_hints.h"
+#include "diagnostics/source_lines.h"
+
+namespace fdpreserve {
+namespace {
+
+constexpr std::string_view kArrow = "->";
+
+bool isBlank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+bool isControl(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x20 || value == 0x7f;
+}
+
+bool onlyBlanks(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isBlank);
+}
+
+// Whether the scheme block, up to the file's first empty line, has nothing to say for itself: no
+// blank, control byte (a carriage return included), empty name or arrow in any line. Most large
+// files are such (the lines and distinct families of bench/compare.py: millions of short lines),
+// and two passes over the bytes without a branch per byte tell them, where a check per line
+// would cost more than the reading. A block that does not pass is checked line by line.
+bool plainSchemeBlock(std::string_view file) {
+    const std::size_t emptyLine = file.find("\n\n");
+    const std::string_view block =
+        file.substr(0, emptyLine == std::string_view::npos ? file.size() : emptyLine + 1);
+    if (block.empty()) {
+        return true;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    const std::size_t size = block.size();
+    unsigned odd =
+        static_cast<unsigned>(bytes[0] == ',') | static_cast<unsigned>(bytes[size - 1] == ',');
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned byte = bytes[i];
+        odd |= (static_cast<unsigned>(byte <= ' ') & static_cast<unsigned>(byte != '\n')) |
+               static_cast<unsigned>(byte == 0x7f);
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        const unsigned before = bytes[i - 1];
+        const unsigned byte = bytes[i];
+        odd |= (static_cast<unsigned>(before == ',') &
+                (static_cast<unsigned>(byte == ',') | static_cast<unsigned>(byte == '\n'))) |
+               (static_cast<unsigned>(before == '\n') & static_cast<unsigned>(byte == ',')) |
+               (static_cast<unsigned>(before == '-') & static_cast<unsigned>(byte == '>'));
+    }
+    return odd == 0;
+}
+
+std::string quoted(std::string_view name) {
+    std::string text(1, '"');
+    text.append(name).append(1, '"');
+    return text;
+}
+
+// The hint that offers `meaning`, quoted when blanks at its ends would not show.
+std::string didYouMean(std::string_view meaning) {
+    const bool blankEnds = isBlank(meaning.front()) || isBlank(meaning.back());
+    return "did you mean " + (blankEnds ? quoted(meaning) : std::string(meaning)) + "?";
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string_view blankName(char byte) {
+    return byte == ' ' ? "a space" : "a tab";
+}
+
+// What a control byte is called in a message.
+std::string controlName(char byte) {
+    switch (byte) {
+        case '\r':
+            return "a carriage return";
+        case '\t':
+            return "a tab";
+        case '\0':
+            return "a NUL byte";
+        default:
+            return "a control byte";
+    }
+}
+
+// Where a list of names stands, for the messages.
+enum class ListPlace { scheme, leftSide, rightSide };
+
+std::string_view listName(ListPlace place) {
+    switch (place) {
+        case ListPlace::scheme:
+            return "the scheme line";
+        case ListPlace::leftSide:
+            return "the left side";
+        case ListPlace::rightSide:
+            return "the right side";
+    }
+    return "";
+}
+
+class Finder {
+  public:
+    explicit Finder(const Problem& problem) : hints_(problem) {}
+
+    bool arrowInSchemeSaid() const { return arrowInSchemeSaid_; }
+
+    bool shorthand() const { return hints_.shorthand(); }
+
+    void schemeLine(const SourceLine& line) {
+        const std::string_view text = line.text;
+        if (onlyBlanks(text)) {
+            add(DiagnosticKind::blankLine, line, 0, text.size(),
+                "the line holds only blanks, so it does not end the schemes: it is the scheme " +
+                    quoted(text),
+                "an empty line holds nothing at all; delete the blanks");
+            return;
+        }
+        const std::size_t arrow = text.find(kArrow);
+        if (arrow != std::string_view::npos && !arrowInSchemeSaid_) {
+            arrowInSchemeSaid_ = true;
+            add(DiagnosticKind::arrowInScheme, line, arrow, arrow + kArrow.size(),
+                "the scheme line holds \"->\", so it is read as a scheme, not as a dependency",
+                "the dependencies go after an empty line; is it missing before line " +
+                    std::to_string(line.number) + "?");
+        }
+        list(line, 0, text.size(), ListPlace::scheme, false);
+    }
+
+    void dependencyLine(const SourceLine& line) {
+        const std::string_view text = line.text;
+        if (onlyBlanks(text)) {
+            add(DiagnosticKind::blankLine, line, 0, text.size(),
+                "the line holds only blanks, so it does not end the dependencies: it is read as "
+                "a dependency",
+                "an empty line holds nothing at all; delete the blanks");
+            return;
+        }
+        const std::size_t arrow = text.find(kArrow);
+        if (arrow == std::string_view::npos) {
+            noArrow(line);
+            return;
+        }
+        const std::size_t second = text.find(kArrow, arrow + kArrow.size());
+        if (second != std::string_view::npos) {
+            severalArrows(line, arrow, second);
+        }
+        list(line, 0, arrow, ListPlace::leftSide, false);
+        list(line, arrow + kArrow.size(), text.size(), ListPlace::rightSide,
+             second != std::string_view::npos);
+    }
+
+    // A diagnostic over the bytes [begin, end) of `line`.
+    void add(DiagnosticKind kind, const SourceLine& line, std::size_t begin, std::size_t end,
+             std::string message, std::string hint) {
+        found_.push_back(
+            {kind, line.number, begin + 1, end + 1, std::move(message), std::move(hint)});
+    }
+    // A diagnostic at a point: `column` counts from 1.
+    void addAt(DiagnosticKind kind, std::size_t lineNumber, std::size_t column, std::string message,
+               std::string hint) {
+        found_.push_back({kind, lineNumber, column, column, std::move(message), std::move(hint)});
+    }
+
+    std::vector<Diagnostic> take() {
+        std::stable_sort(found_.begin(), found_.end(),
+                         [](const Diagnostic& a, const Diagnostic& b) {
+                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         });
+        return std::move(found_);
+    }
+
+  private:
+    void noArrow(const SourceLine& line) {
+        const std::string_view text = line.text;
+        // The reading takes the whole line as the left side and the line less its first byte as
+        // the right side.
+        std::string hint = "a dependency is its left side, \"->\" and its right side, as A->B";
+        if (text.find("\xe2\x86\x92") != std::string_view::npos ||
+            text.find("=>") != std::string_view::npos) {
+            hint = "write the arrow as the two characters \"->\"";
+        }
+        add(DiagnosticKind::noArrow, line, 0, text.size(),
+            "the dependency line holds no \"->\", so it is read as " + std::string(text) + "->" +
+                std::string(text.substr(1)),
+            std::move(hint));
+    }
+
+    void severalArrows(const SourceLine& line, std::size_t arrow, std::size_t second) {
+        const std::string_view text = line.text;
+        std::string hint;
+        // A chain A->B->C is most often two dependencies, A->B and B->C.
+        std::vector<std::string_view> parts;
+        for (std::size_t at = 0;;) {
+            const std::size_t next = text.find(kArrow, at);
+            parts.push_back(text.substr(at, next == std::string_view::npos ? next : next - at));
+            if (next == std::string_view::npos) {
+                break;
+            }
+            at = next + kArrow.size();
+        }
+        if (std::none_of(parts.begin(), parts.end(),
+                         [](std::string_view part) { return part.empty(); })) {
+            hint = "write one dependency per line: ";
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                hint.append(i == 0 ? "" : ", then ")
+                    .append(parts[i])
+                    .append(kArrow)
+                    .append(parts[i + 1]);
+            }
+        }
+        // The name that holds the second arrow, between the commas around it.
+        const std::size_t comma = text.rfind(',', second);
+        const std::size_t nameStart =
+            comma == std::string_view::npos || comma < arrow ? arrow + kArrow.size() : comma + 1;
+        const std::string_view name = text.substr(nameStart, text.find(',', second) - nameStart);
+        add(DiagnosticKind::severalArrows, line, second, second + kArrow.size(),
+            "the line holds a second \"->\", which is read as part of the name " + quoted(name),
+            std::move(hint));
+    }
+
+    // The list of names in the bytes [begin, end) of `line`, cut at every comma.
+    void list(const SourceLine& line, std::size_t begin, std::size_t end, ListPlace place,
+              bool arrowsInNames) {
+        if (begin == end) {
+            // An empty side: the arrow stands right after a left side, right before a right one.
+            const std::size_t arrow = place == ListPlace::leftSide ? end : begin - kArrow.size();
+            const bool left = place == ListPlace::leftSide;
+            add(DiagnosticKind::emptyName, line, arrow, arrow + kArrow.size(),
+                std::string(left ? "the left side" : "the right side") +
+                    " of \"->\" is empty, which is the empty name",
+                left ? "write the names that determine the right side before \"->\""
+                     : "write the names that the left side determines after \"->\"");
+            return;
+        }
+        bool emptySaid = false;
+        std::size_t start = begin;
+        for (;;) {
+            const std::size_t comma = line.text.find(',', start);
+            const std::size_t stop = comma == std::string_view::npos || comma > end ? end : comma;
+            if (stop == start) {
+                if (!emptySaid) {
+                    emptySaid = true;
+                    emptyName(line, begin, end, start, place);
+                }
+            } else {
+                name(line, start, stop, place, arrowsInNames);
+            }
+            if (stop == end) {
+                break;
+            }
+            start = stop + 1;
+        }
+    }
+
+    // The empty name at `at`, between [begin, end)'s commas or at its ends.
+    void emptyName(const SourceLine& line, std::size_t begin, std::size_t end, std::size_t at,
+                   ListPlace place) {
+        const std::string where(listName(place));
+        if (at == begin) {
+            add(DiagnosticKind::emptyName, line, at, at + 1,
+                where + " begins with a comma, which gives the empty name", "delete the comma");
+        } else if (at == end) {
+            add(DiagnosticKind::emptyName, line, at - 1, at,
+                where + " ends with a comma, which gives the empty name", "delete the comma");
+        } else {
+            add(DiagnosticKind::emptyName, line, at - 1, at + 1,
+                where + " holds two commas in a row, which give the empty name",
+                "delete one of the commas");
+        }
+    }
+
+    // The name in the bytes [begin, end) of `line`, not empty.
+    void name(const SourceLine& line, std::size_t begin, std::size_t end, ListPlace place,
+              bool arrowsInNames) {
+        const std::string_view name = line.text.substr(begin, end - begin);
+        const bool inDependency = place != ListPlace::scheme;
+        std::size_t first = 0;
+        while (first < name.size() && isBlank(name[first])) {
+            ++first;
+        }
+        std::size_t last = name.size();
+        while (last > first && isBlank(name[last - 1])) {
+            --last;
+        }
+        const bool blanks = first != 0 || last != name.size();
+        // Held is asked only of dependency names: a scheme's names are held by definition.
+        const bool unknown = inDependency && hints_.anyScheme() && !hints_.heldByScheme(name);
+        if (blanks) {
+            std::string message = "the name " + quoted(name);
+            if (first != 0 && last != name.size()) {
+                message += " begins and ends with blanks";
+            } else if (first != 0) {
+                message.append(" begins with ").append(blankName(name.front()));
+            } else {
+                message.append(" ends with ").append(blankName(name.back()));
+            }
+            if (unknown) {
+                message += ", and no scheme holds it";
+            }
+            const std::string_view bare = name.substr(first, last - first);
+            std::string hint = "spaces and tabs are part of a name; only commas separate names";
+            if (!bare.empty() && hints_.isName(bare)) {
+                hint = didYouMean(bare);
+            } else if (unknown) {
+                if (std::string meaning = hints_.probableMeaning(name); !meaning.empty()) {
+                    hint = didYouMean(meaning);
+                }
+            }
+            add(DiagnosticKind::blankAroundName, line, begin, end, std::move(message),
+                std::move(hint));
+        }
+        const auto control =
+            std::find_if(name.begin() + static_cast<std::ptrdiff_t>(first),
+                         name.begin() + static_cast<std::ptrdiff_t>(last), isControl);
+        const bool hasControl = control != name.begin() + static_cast<std::ptrdiff_t>(last);
+        if (place == ListPlace::scheme && hints_.shorthandName(name)) {
+            add(DiagnosticKind::shorthand, line, begin, end,
+                "the scheme name " + quoted(name) +
+                    " is one name, while the dependencies name its letters",
+                "names are cut only at commas; did you mean " + spelledOut(name) + "?");
+        }
+        if (hasControl) {
+            const std::size_t at = begin + static_cast<std::size_t>(control - name.begin());
+            std::string hint;
+            if (*control == '\r') {
+                hint = "a carriage return ends a line only directly before a line feed";
+            } else if (*control == '\t') {
+                hint = "only commas separate names";
+            }
+            add(DiagnosticKind::controlByte, line, at, at + 1,
+                "the name " + quoted(name) + " holds " + controlName(*control), std::move(hint));
+        }
+        if (!unknown || blanks || hasControl) {
+            return;
+        }
+        // A second arrow's name is said by its own diagnostic.
+        if (arrowsInNames && name.find(kArrow) != std::string_view::npos) {
+            return;
+        }
+        const std::string meaning = hints_.probableMeaning(name);
+        add(DiagnosticKind::unknownName, line, begin, end,
+            "no scheme holds the name " + quoted(name),
+            meaning.empty() ? std::string() : didYouMean(meaning));
+    }
+
+    NameHints hints_;
+    bool arrowInSchemeSaid_ = false;
+    std::vector<Diagnostic> found_;
+};
+
+}  // namespace
+
+std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
+    Finder finder(problem);
+    const bool checkSchemeLines = finder.shorthand() || !plainSchemeBlock(file);
+    SourceLines lines(file);
+    SourceLine line;
+    bool more = lines.next(line);
+    std::size_t schemes = 0;
+    SourceLine lastScheme;
+    while (more && !line.text.empty()) {
+        if (checkSchemeLines) {
+            finder.schemeLine(line);
+        }
+        ++schemes;
+        lastScheme = line;
+        more = lines.next(line);
+    }
+    const bool schemesEndAtEmptyLine = more;
+    const std::size_t schemesEnd = line.number;  // the empty line, when there is one
+    std::size_t dependencies = 0;
+    if (more) {
+        more = lines.next(line);
+        while (more && !line.text.empty()) {
+            finder.dependencyLine(line);
+            ++dependencies;
+            more = lines.next(line);
+        }
+    }
+    if (more) {
+        // The reading stops at this empty line; whatever follows is never read.
+        const std::size_t end = line.number;
+        std::size_t ignored = 0;
+        SourceLine firstIgnored;
+        while (lines.next(line)) {
+            if (!line.text.empty()) {
+                firstIgnored = ignored == 0 ? line : firstIgnored;
+                ++ignored;
+            }
+        }
+        if (ignored != 0) {
+            finder.add(DiagnosticKind::ignoredLines, firstIgnored, 0, firstIgnored.text.size(),
+                       counted(ignored, "line", "lines") + " after the empty line on line " +
+                           std::to_string(end) + (ignored == 1 ? " is" : " are") +
+                           " never read, from this one on",
+                       "the dependencies end at an empty line; delete the one on line " +
+                           std::to_string(end) + " to read " + (ignored == 1 ? "it" : "them"));
+        }
+    }
+
+    if (schemes == 0 && dependencies == 0) {
+        finder.addAt(DiagnosticKind::emptyProblem, 1, 1,
+                     "the file holds no schemes and no dependencies",
+                     "write the schemes, one per line, an empty line, then the dependencies, one "
+                     "per line, as A->B");
+    } else if (schemes == 0) {
+        finder.addAt(DiagnosticKind::noSchemes, 1, 1,
+                     "the file begins with an empty line, so the problem has no schemes",
+                     "write the schemes, one per line, before the empty line");
+    } else if (dependencies == 0 && !finder.arrowInSchemeSaid()) {
+        if (schemesEndAtEmptyLine) {
+            finder.addAt(DiagnosticKind::noDependencies, schemesEnd, 1,
+                         "the problem has no dependencies, so it is preserved whatever its "
+                         "schemes are",
+                         "write the dependencies after the empty line, one per line, as A->B");
+        } else {
+            finder.addAt(DiagnosticKind::noDependencies, lastScheme.number,
+                         lastScheme.text.size() + 1,
+                         "the problem has no dependencies, so it is preserved whatever its "
+                         "schemes are",
+                         "write an empty line after the schemes, then the dependencies, one per "
+                         "line, as A->B");
+        }
+    }
+    return finder.take();
+}
+
+}  // namespace fdpreserve

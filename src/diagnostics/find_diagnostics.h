@@ -1,0 +1,20 @@
+// findDiagnostics: the places where a problem file probably says something else than its writer
+// meant.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/diagnostic.h"
+#include "problem/problem.h"
+
+namespace fdpreserve {
+
+// Every diagnostic of the problem file `file` (its whole bytes), which was read into `problem`
+// for a report, in file order (by line, then column). The file is cut into lines and blocks by the
+// reading phase's own rules, so each diagnostic points at the bytes that gave what the report
+// shows; nothing here changes what the file means. Silent on well-formed problems, among them
+// schemes with names that no dependency mentions. Linear in the file's size.
+std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem);
+
+}  // namespace fdpreserve

@@ -1,0 +1,197 @@
+// NameHints: held names by id; a folded dictionary and a shortest split for the hints.
+#include "diagnostics/name_hints.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace fdpreserve {
+namespace {
+
+// Splitting costs a look-up for every piece of a name, so only names as long as people write them
+// are split; a longer one gets no concatenation hint.
+constexpr std::size_t kLongestSplitName = 64;
+
+bool isBlank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+std::string_view trimmed(std::string_view name) {
+    while (!name.empty() && isBlank(name.front())) {
+        name.remove_prefix(1);
+    }
+    while (!name.empty() && isBlank(name.back())) {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
+bool isCapital(char byte) {
+    return byte >= 'A' && byte <= 'Z';
+}
+
+bool capitalsOnly(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), isCapital);
+}
+
+std::string lowerCase(std::string_view name) {
+    std::string lower(name);
+    for (char& byte : lower) {
+        if (byte >= 'A' && byte <= 'Z') {
+            byte = static_cast<char>(byte - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+}  // namespace
+
+NameHints::NameHints(const Problem& problem) : problem_(problem), held_(problem.universe()) {
+    for (AttributeSetView scheme : problem.decomposition) {
+        anyScheme_ = true;
+        for (AttributeId id : scheme) {
+            held_[id] = true;
+        }
+    }
+    shorthand_ = readsAsShorthand();
+}
+
+bool NameHints::readsAsShorthand() const {
+    bool letterHeld[26] = {};
+    bool longName = false;
+    bool lettersRepeat = false;
+    for (std::size_t id = 0; id < held_.size(); ++id) {
+        if (!held_[id]) {
+            continue;
+        }
+        const std::string_view name = problem_.names.name(static_cast<AttributeId>(id));
+        if (!capitalsOnly(name)) {
+            return false;
+        }
+        longName = longName || name.size() > 1;
+        bool inName[26] = {};
+        for (char letter : name) {
+            lettersRepeat = lettersRepeat || inName[letter - 'A'];
+            inName[letter - 'A'] = letterHeld[letter - 'A'] = true;
+        }
+    }
+    bool unknown = false;
+    bool singleLetter = false;
+    for (const FunctionalDependency& dependency : problem_.dependencies) {
+        for (const AttributeSetView side : {dependency.lhs, dependency.rhs}) {
+            for (AttributeId id : side) {
+                if (held_[id]) {
+                    continue;
+                }
+                const std::string_view name = problem_.names.name(id);
+                if (!capitalsOnly(name) || !std::all_of(name.begin(), name.end(), [&](char c) {
+                        return letterHeld[c - 'A'];
+                    })) {
+                    return false;
+                }
+                unknown = true;
+                singleLetter = singleLetter || name.size() == 1;
+            }
+        }
+    }
+    return longName && unknown && (singleLetter || !lettersRepeat);
+}
+
+bool NameHints::shorthandName(std::string_view name) const {
+    return shorthand_ && name.size() > 1 && capitalsOnly(name);
+}
+
+bool NameHints::heldByScheme(std::string_view name) const {
+    const std::optional<AttributeId> id = problem_.names.find(name);
+    return id && held_[*id];
+}
+
+bool NameHints::isName(std::string_view name) const {
+    return problem_.names.find(name).has_value();
+}
+
+void NameHints::foldHeldNames() {
+    foldedReady_ = true;
+    // Ids follow name order, so of names that fold alike the first in name order is kept.
+    for (std::size_t id = 0; id < held_.size(); ++id) {
+        if (held_[id]) {
+            const auto attribute = static_cast<AttributeId>(id);
+            folded_.emplace(lowerCase(trimmed(problem_.names.name(attribute))), attribute);
+        }
+    }
+}
+
+const AttributeId* NameHints::heldFolded(std::string_view folded) const {
+    const auto found = folded_.find(folded);
+    return found == folded_.end() ? nullptr : &found->second;
+}
+
+std::string NameHints::probableMeaning(std::string_view name) {
+    if (!foldedReady_) {
+        foldHeldNames();
+    }
+    const std::string folded = lowerCase(trimmed(name));
+    if (const AttributeId* id = heldFolded(folded); id != nullptr && !folded.empty()) {
+        return std::string(problem_.names.name(*id));
+    }
+    if (shorthandName(name)) {
+        return spelledOut(name);
+    }
+    return concatenation(name, lowerCase(name));
+}
+
+std::string spelledOut(std::string_view name) {
+    std::string letters;
+    for (char letter : name) {
+        letters.append(letters.empty() ? "" : ",").append(1, letter);
+    }
+    return letters;
+}
+
+std::string NameHints::concatenation(std::string_view name, std::string_view folded) const {
+    const std::size_t length = name.size();
+    if (length < 2 || length > kLongestSplitName) {
+        return {};
+    }
+    // pieces[i]: the fewest held names that spell name[0, i), with the last one's start and id.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> pieces(length + 1, kNone);
+    std::vector<std::size_t> start(length + 1, 0);
+    std::vector<AttributeId> id(length + 1, 0);
+    pieces[0] = 0;
+    for (std::size_t end = 1; end <= length; ++end) {
+        for (std::size_t begin = 0; begin < end; ++begin) {
+            if (pieces[begin] == kNone || pieces[begin] + 1 >= pieces[end]) {
+                continue;
+            }
+            const std::string_view piece = name.substr(begin, end - begin);
+            std::optional<AttributeId> found = problem_.names.find(piece);
+            if (!found || !held_[*found]) {
+                const AttributeId* foldedId = heldFolded(folded.substr(begin, end - begin));
+                found = foldedId != nullptr ? std::optional<AttributeId>(*foldedId) : std::nullopt;
+            }
+            if (found) {
+                pieces[end] = pieces[begin] + 1;
+                start[end] = begin;
+                id[end] = *found;
+            }
+        }
+    }
+    if (pieces[length] == kNone || pieces[length] < 2) {
+        return {};
+    }
+    std::vector<AttributeId> spelled;
+    for (std::size_t end = length; end != 0; end = start[end]) {
+        spelled.push_back(id[end]);
+    }
+    std::string meaning;
+    for (auto it = spelled.rbegin(); it != spelled.rend(); ++it) {
+        if (!meaning.empty()) {
+            meaning += ',';
+        }
+        meaning += problem_.names.name(*it);
+    }
+    return meaning;
+}
+
+}  // namespace fdpreserve

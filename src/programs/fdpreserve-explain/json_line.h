@@ -1,0 +1,31 @@
+// JsonLineBuf: the JSON report squeezed onto one line, for JSON Lines over several files.
+#pragma once
+
+#include <streambuf>
+#include <string>
+
+namespace fdpreserve {
+
+// A stream buffer that passes a JSON report on to `out` without its line ends and the indentation
+// after them, and with `firstField` (such as "file": "a.txt", ) written right after the opening
+// brace. JSON strings escape every line feed, so each one written is layout and none is data. A
+// failed write of `out` fails the write that made it.
+class JsonLineBuf : public std::streambuf {
+  public:
+    JsonLineBuf(std::streambuf* out, std::string firstField)
+        : out_(out), firstField_(std::move(firstField)) {}
+
+  protected:
+    int_type overflow(int_type byte) override;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+    int sync() override { return out_->pubsync(); }
+
+  private:
+    std::streambuf* out_;
+    std::string firstField_;
+    bool opened_ = false;        // the opening brace and the first field are out
+    bool afterLineEnd_ = false;  // dropping the indentation after a line end
+    std::string kept_;
+};
+
+}  // namespace fdpreserve

@@ -1,0 +1,61 @@
+// writeTextDiagnostics: one walk over the file's lines beside the diagnostics, both in file order.
+#include "programs/fdpreserve-explain/text_diagnostics.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "diagnostics/source_lines.h"
+#include "util/message.h"
+
+namespace fdpreserve {
+namespace {
+
+// Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
+std::size_t displayWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xc0) != 0x80; }));
+}
+
+// The caret line under `line` for the bytes [column, endColumn), counted from 1.
+std::string caretLine(std::string_view line, std::size_t column, std::size_t endColumn) {
+    const std::size_t begin = std::min(column - 1, line.size());
+    const std::size_t end = std::clamp(endColumn - 1, begin, line.size());
+    const std::size_t indent = displayWidth(printable(line.substr(0, begin)));
+    const std::size_t width = displayWidth(printable(line.substr(begin, end - begin)));
+    std::string carets(indent, ' ');
+    carets += '^';
+    if (width > 1) {
+        carets.append(width - 1, '~');
+    }
+    return carets;
+}
+
+}  // namespace
+
+void writeTextDiagnostics(std::string_view fileName, std::string_view file,
+                          const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
+    const std::string shownFile = printable(fileName);
+    SourceLines lines(file);
+    SourceLine line;  // a diagnostic past the last line shows an empty one
+    for (const Diagnostic& diagnostic : diagnostics) {
+        while (line.number < diagnostic.line) {
+            if (!lines.next(line)) {
+                line = {diagnostic.line, {}};
+            }
+        }
+        out << shownFile << ":" << diagnostic.line << ":" << diagnostic.column
+            << ": warning: " << printable(diagnostic.message) << " [" << kindName(diagnostic.kind)
+            << "]\n"
+            << printable(line.text) << "\n"
+            << caretLine(line.text, diagnostic.column, diagnostic.endColumn) << "\n";
+        if (!diagnostic.hint.empty()) {
+            out << "  hint: " << printable(diagnostic.hint) << "\n";
+        }
+        if (!out) {
+            return;
+        }
+    }
+}
+
+}  // namespace fdpreserve

@@ -1,0 +1,275 @@
+// findDiagnostics: slips with the diagnostics they must give, and well-formed problems that give
+// none.
+#include "diagnostics/find_diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/problem_text.h"
+
+namespace fdpreserve {
+namespace {
+
+using namespace std::string_literals;
+using Kind = DiagnosticKind;
+
+// What a diagnostic must be; the message is only required to be there.
+struct Expected {
+    Kind kind;
+    std::size_t line;
+    std::size_t column;
+    std::size_t endColumn;
+    std::string hint;
+};
+
+std::string shown(Kind kind, std::size_t line, std::size_t column, std::size_t endColumn,
+                  const std::string& hint) {
+    std::ostringstream out;
+    out << kindName(kind) << " " << line << ":" << column << "-" << endColumn << " hint: " << hint
+        << "\n";
+    return out.str();
+}
+
+std::string shownAll(const std::vector<Diagnostic>& diagnostics) {
+    std::string text;
+    for (const Diagnostic& d : diagnostics) {
+        text += shown(d.kind, d.line, d.column, d.endColumn, d.hint);
+    }
+    return text;
+}
+
+std::string shownAll(const std::vector<Expected>& expected) {
+    std::string text;
+    for (const Expected& e : expected) {
+        text += shown(e.kind, e.line, e.column, e.endColumn, e.hint);
+    }
+    return text;
+}
+
+std::vector<Diagnostic> diagnosticsOf(std::string_view text) {
+    const testing::ReadProblem problem = testing::readProblem(text);
+    return findDiagnostics(text, problem);
+}
+
+struct SlipCase {
+    const char* label;
+    std::string problem;
+    std::vector<Expected> diagnostics;
+};
+
+TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
+    const SlipCase cases[] = {
+        {"textbook shorthand: ABC for A,B,C",
+         "ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n",
+         {{Kind::shorthand, 1, 1, 4, "names are cut only at commas; did you mean A,B,C?"},
+          {Kind::shorthand, 2, 1, 4, "names are cut only at commas; did you mean A,D,E?"},
+          {Kind::unknownName, 4, 1, 2, ""},
+          {Kind::unknownName, 4, 4, 6, "did you mean B,C?"},
+          {Kind::unknownName, 5, 1, 3, "did you mean C,D?"},
+          {Kind::unknownName, 5, 5, 6, ""},
+          {Kind::unknownName, 6, 1, 2, ""},
+          {Kind::unknownName, 6, 4, 5, ""},
+          {Kind::unknownName, 7, 1, 2, ""},
+          {Kind::unknownName, 7, 4, 5, ""}}},
+        {"a typo in capital words is no shorthand",
+         "CITY,STREET,ZIP\n\nCTIY->ZIP\n",
+         {{Kind::unknownName, 3, 1, 5, ""}}},
+        {"a dependency name run together from scheme names",
+         "A,B,C\n\nA->BC\n",
+         {{Kind::unknownName, 3, 4, 6, "did you mean B,C?"}}},
+        {"multi-letter names run together, the shortest split",
+         "City,Street,Zip\n\nCity,Street->StreetZip\n",
+         {{Kind::unknownName, 3, 14, 23, "did you mean Street,Zip?"}}},
+        {"the split into the fewest held names", "x,y,z\nxy,w\n\nxyz->w\n",
+         {{Kind::unknownName, 4, 1, 4, "did you mean xy,z?"}}},
+        {"a name in lower case",
+         "A,B\n\na->B\n",
+         {{Kind::unknownName, 3, 1, 2, "did you mean A?"}}},
+        {"a name in mixed case",
+         "StudentId,Name\n\nstudentid->Name\n",
+         {{Kind::unknownName, 3, 1, 10, "did you mean StudentId?"}}},
+        {"a name no scheme holds and nothing like it",
+         "A,B\n\nA->Q\n",
+         {{Kind::unknownName, 3, 4, 5, ""}}},
+        {"spaces after commas and around the arrow",
+         "A, B, C\nA, D, E\n\nA -> B, C\n",
+         {{Kind::blankAroundName, 1, 3, 5,
+           "spaces and tabs are part of a name; only commas separate names"},
+          {Kind::blankAroundName, 1, 6, 8,
+           "spaces and tabs are part of a name; only commas separate names"},
+          {Kind::blankAroundName, 2, 3, 5,
+           "spaces and tabs are part of a name; only commas separate names"},
+          {Kind::blankAroundName, 2, 6, 8,
+           "spaces and tabs are part of a name; only commas separate names"},
+          {Kind::blankAroundName, 4, 1, 3, "did you mean A?"},
+          {Kind::blankAroundName, 4, 5, 7,
+           "spaces and tabs are part of a name; only commas separate names"},
+          {Kind::blankAroundName, 4, 8, 10,
+           "spaces and tabs are part of a name; only commas separate names"}}},
+        {"a blank around a dependency name whose bare name a scheme holds",
+         "A,B\n\nA->\tB\n",
+         {{Kind::blankAroundName, 3, 4, 6, "did you mean B?"}}},
+        {"a trailing blank in a scheme name the dependencies use bare",
+         "A ,B\n\nA->B\n",
+         {{Kind::blankAroundName, 1, 1, 3, "did you mean A?"},
+          {Kind::unknownName, 3, 1, 2, "did you mean \"A \"?"}}},
+        {"the empty line before the dependencies missing: said once",
+         "A,B\nB,C\nA->B\nB->C\n",
+         {{Kind::arrowInScheme, 3, 2, 4,
+           "the dependencies go after an empty line; is it missing before line 3?"}}},
+        {"no dependencies after the empty line",
+         "A,B\nB,C\n\n",
+         {{Kind::noDependencies, 3, 1, 1,
+           "write the dependencies after the empty line, one per line, as A->B"}}},
+        {"no dependencies and no empty line: at the end of the last scheme",
+         "A,B\nB,C",
+         {{Kind::noDependencies, 2, 4, 4,
+           "write an empty line after the schemes, then the dependencies, one per line, as "
+           "A->B"}}},
+        {"an empty file",
+         "",
+         {{Kind::emptyProblem, 1, 1, 1,
+           "write the schemes, one per line, an empty line, then the dependencies, one per line, "
+           "as A->B"}}},
+        {"an empty line first",
+         "\nA->B\n",
+         {{Kind::noSchemes, 1, 1, 1, "write the schemes, one per line, before the empty line"}}},
+        {"a dependency line without an arrow",
+         "A,B\n\nAB\n",
+         {{Kind::noArrow, 3, 1, 3,
+           "a dependency is its left side, \"->\" and its right side, as A->B"}}},
+        {"an arrow written as =>",
+         "A,B\n\nA=>B\n",
+         {{Kind::noArrow, 3, 1, 5, "write the arrow as the two characters \"->\""}}},
+        {"an arrow written as the arrow sign",
+         "A,B\n\nA\xe2\x86\x92"
+         "B\n",
+         {{Kind::noArrow, 3, 1, 6, "write the arrow as the two characters \"->\""}}},
+        {"a chain of arrows",
+         "A,B,C\n\nA->B->C\n",
+         {{Kind::severalArrows, 3, 5, 7, "write one dependency per line: A->B, then B->C"}}},
+        {"commas that give the empty name",
+         ",A\nA,,B\nB,\n\nA->B\n",
+         {{Kind::emptyName, 1, 1, 2, "delete the comma"},
+          {Kind::emptyName, 2, 2, 4, "delete one of the commas"},
+          {Kind::emptyName, 3, 2, 3, "delete the comma"}}},
+        {"one slip among clean scheme lines: a comma first",
+         "A,B\nB,C\n,C\n\nA->B\n",
+         {{Kind::emptyName, 3, 1, 2, "delete the comma"}}},
+        {"one slip among clean scheme lines: a comma last",
+         "A,B\nC,\nB,C\n\nA->B\n",
+         {{Kind::emptyName, 2, 2, 3, "delete the comma"}}},
+        {"one slip among clean scheme lines: two commas",
+         "A,B\nB,,C\n\nA->B\n",
+         {{Kind::emptyName, 2, 2, 4, "delete one of the commas"}}},
+        {"one slip among clean scheme lines: DEL",
+         "A,B\nC\x7f\n\nA->B\n",
+         {{Kind::controlByte, 2, 2, 3, ""}}},
+        {"one slip among clean scheme lines: an arrow",
+         "A,B\nB->C\n\nA->B\n",
+         {{Kind::arrowInScheme, 2, 2, 4,
+           "the dependencies go after an empty line; is it missing before line 2?"}}},
+        {"empty sides of the arrow",
+         "A,B\n\n->B\nA->\n",
+         {{Kind::emptyName, 3, 1, 3, "write the names that determine the right side before \"->\""},
+          {Kind::emptyName, 4, 2, 4,
+           "write the names that the left side determines after \"->\""}}},
+        {"lines after the empty line that ends the dependencies",
+         "A,B\n\nA->B\n\nB->A\n\nA->A\n",
+         {{Kind::ignoredLines, 5, 1, 5,
+           "the dependencies end at an empty line; delete the one on line 4 to read them"}}},
+        {"empty lines at the end are no slip", "A,B\n\nA->B\n\n\n\n", {}},
+        {"a line of blanks where the empty line should be",
+         "A,B\n \nA->B\n",
+         {{Kind::blankLine, 2, 1, 2, "an empty line holds nothing at all; delete the blanks"},
+          {Kind::arrowInScheme, 3, 2, 4,
+           "the dependencies go after an empty line; is it missing before line 3?"}}},
+        {"a line of blanks among the dependencies",
+         "A,B\n\nA->B\n\t\nB->A\n",
+         {{Kind::blankLine, 4, 1, 2, "an empty line holds nothing at all; delete the blanks"}}},
+        {"a carriage return of an old Mac line end",
+         "A,B\rB,C\n\nA->B\n",
+         {{Kind::controlByte, 1, 4, 5,
+           "a carriage return ends a line only directly before a line feed"},
+          {Kind::unknownName, 3, 4, 5, ""}}},
+        {"a tab between names",
+         "A\tB,C\n\nC->C\n",
+         {{Kind::controlByte, 1, 2, 3, "only commas separate names"}}},
+        {"CR LF line ends put no byte in a name", "A,B\r\n\r\nA->B\r\n", {}},
+        {"columns count bytes, a two-byte letter as two",
+         "\xc3\x89,B\n\nB->\xc3\x89,b\n",
+         {{Kind::unknownName, 3, 7, 8, "did you mean B?"}}},
+    };
+    for (const SlipCase& row : cases) {
+        const std::vector<Diagnostic> found = diagnosticsOf(row.problem);
+        EXPECT_EQ(shownAll(found), shownAll(row.diagnostics)) << row.label;
+        for (const Diagnostic& diagnostic : found) {
+            EXPECT_FALSE(diagnostic.message.empty()) << row.label;
+        }
+    }
+}
+
+TEST(FindDiagnostics, MessagesNameWhatTheFileSays) {
+    const struct {
+        const char* label;
+        std::string problem;
+        std::string message;
+    } cases[] = {
+        {"unknown", "A,B\n\nA->BC\n", "no scheme holds the name \"BC\""},
+        {"no arrow, and how the line is read", "A,B\n\nAB\n",
+         "the dependency line holds no \"->\", so it is read as AB->B"},
+        {"several arrows, and the name that holds the second", "A,B,D\n\nA->B->C,D\n",
+         "the line holds a second \"->\", which is read as part of the name \"B->C\""},
+        {"how many lines are never read", "A,B\n\nA->B\n\nB->A\nA->A\n",
+         "2 lines after the empty line on line 4 are never read, from this one on"},
+        {"a blank and no scheme holding the name", "A,B\n\nA ->B\n",
+         "the name \"A \" ends with a space, and no scheme holds it"},
+    };
+    for (const auto& row : cases) {
+        const std::vector<Diagnostic> found = diagnosticsOf(row.problem);
+        ASSERT_EQ(found.size(), 1U) << row.label;
+        EXPECT_EQ(found[0].message, row.message) << row.label;
+    }
+}
+
+// Textbook problems as they are written, and the bundled examples: no diagnostic at all.
+TEST(FindDiagnostics, WellFormedProblemsGiveNone) {
+    const struct {
+        const char* label;
+        std::string problem;
+    } cases[] = {
+        {"abc split on a", "A,B\nA,C\n\nA->B\nB->C\n"},
+        {"abc split on b", "A,B\nB,C\n\nA->B\nB->C\n"},
+        {"city street zip", "Street,Zip\nCity,Zip\n\nCity,Street->Zip\nZip->City\n"},
+        {"cycle through schemes", "A,B\nB,C\nC,D\n\nA->B\nB->C\nC->D\nD->A\n"},
+        {"lots, names with # and _",
+         "Property_id,Area,Lot#\nArea,County_name\nArea,Price\nCounty_name,Tax_rate\n\n"
+         "Property_id->Lot#,County_name,Area\nCounty_name,Lot#->Property_id,Area\n"
+         "County_name->Tax_rate\nArea->Price\nArea->County_name\n"},
+        {"student course grade",
+         "StudentId,StudentName\nCourseId,CourseTitle\nStudentId,CourseId,Grade\n\n"
+         "StudentId->StudentName\nCourseId->CourseTitle\nStudentId,CourseId->Grade\n"},
+        {"scheme names that no dependency mentions", "A,B,C,D\nD,E\n\nA->B\n"},
+        {"repeated schemes and dependencies", "A,B\nA,B\nB,C\n\nA->B\nA->B\nB->C\n"},
+        {"dependencies with many names",
+         "A,B,C,D,E,F,G,H\nH,I,J\n\nA,B,C,D->E,F,G,H\nH->I,J\nA,B,C,D,E,F,G->H,I,J\n"},
+        {"lower-case and digit names",
+         "emp_no,dept_no\ndept_no,mgr_no\n\nemp_no->dept_no\n"
+         "dept_no->mgr_no\n"},
+        {"one-letter capitals, one scheme holding all", "A,B,C,D,E\n\nA->B\nB,C->D\nD->E\n"},
+        {"capital words run into each other as schemes hold them", "AB,C\nCD,E\n\nAB->C\nCD->E\n"},
+        {"CR LF line ends", "A,B\r\nB,C\r\n\r\nA->B\r\nB->C\r\n"},
+        {"no final line end", "A,B\nB,C\n\nA->B\nB->C"},
+        {"UTF-8 names", "\xc3\x89l\xc3\xa8ve,Cours\n\n\xc3\x89l\xc3\xa8ve->Cours\n"},
+        {"a trivial dependency", "A,B\n\nA,B->A\n"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(shownAll(diagnosticsOf(row.problem)), "") << row.label;
+    }
+}
+
+}  // namespace
+}  // namespace fdpreserve

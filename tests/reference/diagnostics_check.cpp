@@ -1,0 +1,87 @@
+// checkDiagnostics: lines cut here by the reading rules written afresh, the reports compared as
+// text.
+#include "reference/diagnostics_check.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "diagnostics/find_diagnostics.h"
+#include "report/explained_dependencies.h"
+#include "report/json_report.h"
+#include "support/problem_text.h"
+
+namespace fdpreserve {
+namespace {
+
+// The lines of a file: cut at each line feed, a carriage return before it dropped, the bytes after
+// the last line feed a line when there are any.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+std::string jsonReport(const Problem& problem, const std::vector<Diagnostic>& diagnostics) {
+    ExplainedDependencies explained(problem);
+    std::ostringstream out;
+    writeJsonReport(problem, explained, diagnostics, out);
+    return out.str();
+}
+
+}  // namespace
+
+std::string checkDiagnostics(std::string_view problemText) {
+    const testing::ReadProblem problem = testing::readProblem(problemText);
+    const std::string resultBefore = testing::resultFor(problemText);
+    const std::vector<Diagnostic> diagnostics = findDiagnostics(problemText, problem);
+    const std::vector<std::string_view> lines = linesOf(problemText);
+    std::size_t previousLine = 0;
+    std::size_t previousColumn = 0;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        std::ostringstream shown;
+        shown << diagnostic;
+        const std::size_t lineCount = std::max<std::size_t>(lines.size(), 1);
+        if (diagnostic.line < 1 || diagnostic.line > lineCount) {
+            return "a diagnostic past the file's " + std::to_string(lines.size()) +
+                   " lines: " + shown.str();
+        }
+        const std::size_t length = lines.empty() ? 0 : lines[diagnostic.line - 1].size();
+        if (diagnostic.column < 1 || diagnostic.column > diagnostic.endColumn ||
+            diagnostic.endColumn > length + 1) {
+            return "columns outside the line of " + std::to_string(length) +
+                   " bytes: " + shown.str();
+        }
+        if (diagnostic.line < previousLine ||
+            (diagnostic.line == previousLine && diagnostic.column < previousColumn)) {
+            return "out of file order: " + shown.str();
+        }
+        previousLine = diagnostic.line;
+        previousColumn = diagnostic.column;
+        if (kindName(diagnostic.kind) == "unknown" || diagnostic.message.empty()) {
+            return "no kind or no message: " + shown.str();
+        }
+    }
+    const std::string with = jsonReport(problem, diagnostics);
+    const std::string without = jsonReport(problem, {});
+    const std::string field = ",\n  \"diagnostics\": [";
+    const std::size_t cut = with.rfind(field);
+    if (cut == std::string::npos || without.rfind(field) != cut ||
+        with.compare(0, cut, without, 0, cut) != 0) {
+        return "the report with the diagnostics differs from the report without them";
+    }
+    if (testing::resultFor(problemText) != resultBefore) {
+        return "the result file changed";
+    }
+    return "";
+}
+
+}  // namespace fdpreserve
