@@ -34,20 +34,23 @@ Explainer::Explainer(const Decomposition& decomposition, const DependencyList& d
     reached_.reserve(closure_.mentionedCount());
 }
 
-Explainer::LocalName Explainer::firingNameHeldByFewest(AttributeSetView lhs,
-                                                       AttributeSetView rhs) const {
+Explainer::LocalName Explainer::nameHeldByFewest(AttributeSetView lhs, AttributeSetView rhs) const {
     LocalName fewest = IndexedClosure::kUnmentioned;
+    bool anyCanFire = false;
     for (AttributeSetView side : {lhs, rhs}) {
         for (AttributeId id : side) {
             const LocalName name = closure_.localName(id);
-            if (name != IndexedClosure::kUnmentioned && closure_.canFire(name) &&
-                (fewest == IndexedClosure::kUnmentioned ||
-                 schemes_.holding(name).size() < schemes_.holding(fewest).size())) {
+            if (name == IndexedClosure::kUnmentioned) {
+                continue;
+            }
+            anyCanFire = anyCanFire || closure_.canFire(name);
+            if (fewest == IndexedClosure::kUnmentioned ||
+                schemes_.holding(name).size() < schemes_.holding(fewest).size()) {
                 fewest = name;
             }
         }
     }
-    return fewest;
+    return anyCanFire ? fewest : IndexedClosure::kUnmentioned;
 }
 
 bool Explainer::isNeeded(LocalName name) const {
@@ -233,7 +236,7 @@ void Explainer::search(AttributeSetView lhs, AttributeSetView rhs,
                        std::vector<DerivationStep>& steps) {
     // For a dependency that follows from the list, a scheme that holds lhs and rhs derives rhs in
     // one step. Every such scheme holds the name of lhs or rhs held by the fewest kept schemes.
-    const LocalName rarest = firingNameHeldByFewest(lhs, rhs);
+    const LocalName rarest = nameHeldByFewest(lhs, rhs);
     if (missingCount_ != 0 && rarest != IndexedClosure::kUnmentioned) {
         for (SchemeNumber number : schemes_.holding(rarest)) {
             const AttributeSetView names = schemes_.scheme(number).names;

@@ -69,9 +69,9 @@ class Explainer {
     using LocalName = internal::IndexedClosure::LocalName;
     using SchemeNumber = internal::SchemeIndex::SchemeNumber;
 
-    // The name of lhs or rhs that can fire and is held by the fewest kept schemes, or
-    // kUnmentioned when none can fire.
-    LocalName firingNameHeldByFewest(AttributeSetView lhs, AttributeSetView rhs) const;
+    // The name of lhs or rhs held by the fewest kept schemes, or kUnmentioned when no name of
+    // either can fire (then no scheme adds a name to lhs).
+    LocalName nameHeldByFewest(AttributeSetView lhs, AttributeSetView rhs) const;
     bool isNeeded(LocalName name) const;
     bool isReached(AttributeId id, AttributeSetView lhs) const;
     void reach(LocalName name);

@@ -1,6 +1,7 @@
 // IndexedClosure: building the index, and the closure by counters and a queue.
 #include "reasoning/internal/indexed_closure.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fdpreserve::internal {
@@ -85,24 +86,43 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     if (start.empty() || candidates.empty()) {
         return;
     }
-    std::size_t wanted = 0;
+    if (!std::ranges::equal(start, keptStart_)) {
+        startClosureOf(start);
+    }
     for (LocalName name : candidates) {
-        if ((state_[name] & kWanted) == 0) {
+        if ((state_[name] & (kInClosure | kWanted)) == 0) {
             state_[name] |= kWanted;
-            ++wanted;
+            ++wanted_;
         }
     }
-    const auto reach = [&](LocalName name, DependencyIndex reason) {
-        const std::uint8_t bits = state_[name];
-        if ((bits & kInClosure) == 0) {
-            state_[name] = static_cast<std::uint8_t>(bits | kInClosure);
-            reason_[name] = reason;
-            queue_.push_back(name);
-            if ((bits & kWanted) != 0) {
-                --wanted;
-            }
+    followWhileWanted();
+
+    const std::size_t foundBefore = found.size();
+    for (LocalName name : candidates) {
+        if ((state_[name] & kInClosure) != 0) {
+            found.push_back(name);
         }
-    };
+        state_[name] &= static_cast<std::uint8_t>(~kWanted);
+    }
+    wanted_ = 0;
+    if (startUsed != nullptr) {
+        traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), *startUsed);
+    }
+}
+
+void IndexedClosure::startClosureOf(std::span<const LocalName> start) {
+    for (LocalName name : queue_) {
+        state_[name] &= static_cast<std::uint8_t>(~kInClosure);
+    }
+    queue_.clear();
+    for (DependencyIndex dependency : counted_) {
+        remaining_[dependency] = lhsSize_[dependency];
+    }
+    counted_.clear();
+    head_ = 0;
+    nextFired_ = 0;
+    keptStart_.assign(start.begin(), start.end());
+
     for (LocalName name : start) {
         reach(name, kInStart);
     }
@@ -111,8 +131,26 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
             reach(name, dependency);
         }
     }
-    for (std::size_t head = 0; head < queue_.size() && wanted != 0; ++head) {
-        for (DependencyIndex dependency : firedBy(queue_[head])) {
+}
+
+void IndexedClosure::reach(LocalName name, DependencyIndex reason) {
+    const std::uint8_t bits = state_[name];
+    if ((bits & kInClosure) == 0) {
+        state_[name] = static_cast<std::uint8_t>(bits | kInClosure);
+        reason_[name] = reason;
+        queue_.push_back(name);
+        if ((bits & kWanted) != 0) {
+            --wanted_;
+        }
+    }
+}
+
+void IndexedClosure::followWhileWanted() {
+    while (wanted_ != 0 && head_ < queue_.size()) {
+        const std::span<const DependencyIndex> fired = firedBy(queue_[head_]);
+        // Stopping inside the list matters: one name may fire every dependency of the list.
+        while (nextFired_ < fired.size() && wanted_ != 0) {
+            const DependencyIndex dependency = fired[nextFired_++];
             if (remaining_[dependency] == lhsSize_[dependency]) {
                 counted_.push_back(dependency);
             }
@@ -122,26 +160,11 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
                 }
             }
         }
-    }
-
-    const std::size_t foundBefore = found.size();
-    for (LocalName name : candidates) {
-        if ((state_[name] & kInClosure) != 0) {
-            found.push_back(name);
+        if (nextFired_ == fired.size()) {
+            ++head_;
+            nextFired_ = 0;
         }
-        state_[name] &= static_cast<std::uint8_t>(~kWanted);
     }
-    if (startUsed != nullptr) {
-        traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), *startUsed);
-    }
-    for (LocalName name : queue_) {
-        state_[name] &= static_cast<std::uint8_t>(~kInClosure);
-    }
-    queue_.clear();
-    for (DependencyIndex dependency : counted_) {
-        remaining_[dependency] = lhsSize_[dependency];
-    }
-    counted_.clear();
 }
 
 void IndexedClosure::traceToStart(std::span<const LocalName> start,
