@@ -22,7 +22,8 @@ namespace fdpreserve::internal {
 // from there: asked about many names, one call at a time, it follows the closure of that start at
 // most once. An explanation asks about the closure of lhs first, so the explanations of many
 // dependencies with one lhs (`A->B` ten thousand times, or `K->Ai` for every i) share one closure
-// instead of each walking the dependencies that lhs fires up to its own.
+// instead of each walking the dependencies that lhs fires up to its own (bench/: the shared-lhs and
+// star families, where this took the report from quadratic to linear).
 //
 // Only names that some dependency mentions take part, under a dense local number given in id
 // order (so local numbers compare as ids, and as names). A name no dependency mentions never makes
@@ -110,7 +111,8 @@ class IndexedClosure {
     std::vector<DependencyIndex> fires_;
     std::vector<DependencyIndex> emptyLhs_;
 
-    // The kept closure: of keptStart_, followed up to fires of queue_[head_] from nextFired_ on.
+    // The kept closure of keptStart_: every name in queue_ is reached; those before queue_[head_]
+    // are followed, and of queue_[head_] the dependencies it fires before nextFired_.
     // Only the kInClosure bits of the names in queue_ and the counters of the dependencies in
     // counted_ differ from their state before any closure; kWanted and kTraced are clear between
     // calls.
