@@ -148,9 +148,11 @@ void IndexedClosure::reach(LocalName name, DependencyIndex reason) {
 void IndexedClosure::followWhileWanted() {
     while (wanted_ != 0 && head_ < queue_.size()) {
         const std::span<const DependencyIndex> fired = firedBy(queue_[head_]);
-        // Stopping inside the list matters: one name may fire every dependency of the list.
-        while (nextFired_ < fired.size() && wanted_ != 0) {
-            const DependencyIndex dependency = fired[nextFired_++];
+        // Stopping inside the list matters: one name may fire every dependency of the list. Only
+        // a dependency that fires can reach a wanted name, so only then is the count looked at.
+        std::size_t next = nextFired_;
+        while (next < fired.size()) {
+            const DependencyIndex dependency = fired[next++];
             if (remaining_[dependency] == lhsSize_[dependency]) {
                 counted_.push_back(dependency);
             }
@@ -158,12 +160,16 @@ void IndexedClosure::followWhileWanted() {
                 for (LocalName name : rhsOf(dependency)) {
                     reach(name, dependency);
                 }
+                if (wanted_ == 0) {
+                    break;
+                }
             }
         }
-        if (nextFired_ == fired.size()) {
+        if (next == fired.size()) {
             ++head_;
-            nextFired_ = 0;
+            next = 0;
         }
+        nextFired_ = next;
     }
 }
 
