@@ -165,7 +165,7 @@ void IndexedClosure::followWhileWanted() {
                 }
             }
         }
-        if (next == fired.size()) {
+        if (true) {
             ++head_;
             next = 0;
         }
