@@ -165,7 +165,7 @@ void IndexedClosure::followWhileWanted() {
                 }
             }
         }
-        if (true) {
+        if (next == fired.size()) {
             ++head_;
             next = 0;
         }
