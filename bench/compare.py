@@ -36,9 +36,10 @@ import generate_problem  # noqa: E402  (after the line above on purpose)
 
 PRESERVED_WORD = b"fuggosegorzo"
 UNPRESERVED_WORD = b"nem fugosegorzo"
-PROGRAM_LABELS = ("tool", "baseline", "floor", "explain")
+PROGRAM_LABELS = ("tool", "baseline", "floor", "explain", "explain_before")
 # Within a round the baseline goes first, so every run of the tool can be checked against it.
-RUN_ORDER = ("baseline", "tool", "explain", "floor")
+RUN_ORDER = ("baseline", "tool", "explain", "explain_before", "floor")
+EXPLAIN_LABELS = ("explain", "explain_before")
 
 
 class Run:
@@ -59,7 +60,7 @@ class Run:
 
 def arguments_for(label, program, problem, result):
     """The command line of one run: fdpreserve-explain writes its JSON report, not a file."""
-    if label == "explain":
+    if label in EXPLAIN_LABELS:
         return [program, "--json", problem]
     return [program, problem, result]
 
@@ -276,7 +277,7 @@ def measure_problem(problem, programs, args, failures):
                 given_up.add(label)
                 continue
             # fdpreserve-explain tells the verdict by its status: 1 when a dependency is lost.
-            expected_status = 1 if label == "explain" and expected == UNPRESERVED_WORD else 0
+            expected_status = 1 if label in EXPLAIN_LABELS and expected == UNPRESERVED_WORD else 0
             if not os.WIFEXITED(run.status) or os.WEXITSTATUS(run.status) != expected_status:
                 with open(stderr_path, "rb") as err:
                     message = err.read(500).decode(errors="replace").strip()
@@ -429,6 +430,19 @@ def render(rows, args, programs):
                 else:
                     cells.append("")
             lines.append("| %s | %g | %s | %s |" % (family, size, verdict, " | ".join(cells)))
+    if "explain" in programs and "explain_before" in programs:
+        lines.append("")
+        lines.append("| family | S | verdict | explain before ÷ explain | CPU: before ÷ explain |")
+        lines.append("|---|---|---|---|---|")
+        for family, size, verdict, file_size, measurements, tool_median in summary:
+            now, before = measurements["explain"], measurements["explain_before"]
+            cells = ["", ""]
+            if now.complete() and before.complete():
+                cells = [
+                    format_ratio(before.median() / now.median()),
+                    format_ratio(before.median_cpu() / max(now.median_cpu(), 1e-6)),
+                ]
+            lines.append("| %s | %g | %s | %s |" % (family, size, verdict, " | ".join(cells)))
     return "\n".join(lines) + "\n"
 
 
@@ -461,6 +475,10 @@ def main():
     parser.add_argument("--floor", help="path of fdpreserve-floor")
     parser.add_argument(
         "--explain", help="path of fdpreserve-explain, timed writing its JSON report of every dependency"
+    )
+    parser.add_argument(
+        "--explain-before",
+        help="path of an earlier build of fdpreserve-explain, run as --explain in the same rounds",
     )
     parser.add_argument(
         "--workdir",
@@ -497,7 +515,7 @@ def main():
                 parser.error("--%s: %s is not an executable file" % (label, path))
             programs[label] = path
     if not programs:
-        parser.error("give at least one of --tool, --baseline, --floor, --explain")
+        parser.error("give at least one of --tool, --baseline, --floor, --explain, --explain-before")
     args.workdir = os.path.abspath(args.workdir)
 
     failures = []

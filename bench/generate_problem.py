@@ -3,7 +3,8 @@
 
     generate_problem.py FAMILY SIZE [--seed N] [--unpreserved] > problem.txt
 
-FAMILY is one of dense, wide, chain, sparse, lines, distinct; SIZE (S, a float) scales it. The same
+FAMILY is one of dense, wide, chain, sparse, lines, distinct, shared-lhs, star; SIZE (S, a float)
+scales it. The same
 family, size, seed and flag always give the same bytes. Every dependency that a family writes
 lies inside one scheme, so it is preserved and the tool tests all of them; --unpreserved appends
 one dependency whose right side is a name found in no scheme, so the verdict is
@@ -17,13 +18,15 @@ Families:
   lines   round(2.5e6*S) short scheme lines over about 1000 names, then 5 dependencies
   distinct  round(2.5e6*S) scheme lines of three names each, every name new (D1, D2, ...),
           then 5 dependencies
+  shared-lhs  the scheme A,B and round(1000*S) times the dependency A->B
+  star    n = round(1000*S) schemes K,Ai and the dependencies K->Ai, i from 1 to n
 """
 
 import argparse
 import random
 import sys
 
-FAMILIES = ("dense", "wide", "chain", "sparse", "lines", "distinct")
+FAMILIES = ("dense", "wide", "chain", "sparse", "lines", "distinct", "shared-lhs", "star")
 DEFAULT_SEED = 20240607
 WIDE_PREFIX = "relation_attribute_with_a_long_name_shared_by_all_others"  # 56 bytes
 
@@ -80,6 +83,22 @@ def chain_problem(size, rng, name):
     schemes = [[name(i), name(i + 1)] for i in range(1, n)]
     dependencies = [([name(i)], [name(i + 1)]) for i in range(n - 1, 0, -1)]
     return schemes, dependencies, name(n + 1)
+
+
+def shared_lhs_problem(size, rng, name):
+    """One scheme and one dependency, repeated: every explanation asks the closure of one name."""
+    del rng, name
+    n = scaled(1000, size, 1)
+    return [["A", "B"]], [(["A"], ["B"])] * n, "C"
+
+
+def star_problem(size, rng, name):
+    """A centre K held by every scheme: K fires every dependency, and each derives one leaf."""
+    del rng
+    n = scaled(1000, size, 1)
+    schemes = [["K", name(i)] for i in range(1, n + 1)]
+    dependencies = [(["K"], [name(i)]) for i in range(1, n + 1)]
+    return schemes, dependencies, "Z"
 
 
 def sparse_problem(size, rng, name):
@@ -191,6 +210,10 @@ def write_problem(family, size, seed, unpreserved, out):
         schemes, dependencies, fresh = chain_problem(size, rng, short_name)
     elif family == "sparse":
         schemes, dependencies, fresh = sparse_problem(size, rng, short_name)
+    elif family == "shared-lhs":
+        schemes, dependencies, fresh = shared_lhs_problem(size, rng, short_name)
+    elif family == "star":
+        schemes, dependencies, fresh = star_problem(size, rng, short_name)
     else:
         name = wide_name if family == "wide" else short_name
         schemes, dependencies, fresh = dense_problem(size, rng, name)

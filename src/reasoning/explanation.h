@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "attributes/attribute_names.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
-#include "reasoning/internal/indexed_closure.h"
-#include "reasoning/internal/scheme_index.h"
 
 namespace fdpreserve {
+
+namespace internal {
+class DerivationSearch;
+}  // namespace internal
 
 // One step of the preservation test: the scheme at `scheme` (its place in the decomposition, from
 // 0) shares `from` with what was reached before the step, and the step adds the scheme's names in
@@ -49,16 +51,17 @@ struct DependencyExplanation {
 
 // Explains one dependency at a time, so that a report on a long list holds one explanation at a
 // time. The verdict always agrees with preservesDependency. Built once per problem, it indexes the
-// names that dependencies mention and the schemes that can add one; an explanation then looks only
-// at the schemes that hold a name it reaches (again only after a name that can fire joins them),
-// takes each closure only until it holds the names the scheme could add, and stops once rhs is
-// reached.
+// names that dependencies mention and the schemes that can add one, so that an explanation costs
+// the schemes and dependencies it reaches, not a pass over the lists.
 class Explainer {
   public:
     // Every id of both lists must be below `universe`. The explainer looks into the
     // decomposition's storage, which must outlive it unchanged; the dependency list may go.
     Explainer(const Decomposition& decomposition, const DependencyList& dependencies,
               std::size_t universe);
+    Explainer(Explainer&&) noexcept;
+    Explainer& operator=(Explainer&&) noexcept;
+    ~Explainer();
 
     // Any dependency whose sides hold ascending ids below the universe, without repeats, as the
     // lists hold them; it need not be one of the list. An empty lhs makes no step, as in
@@ -66,44 +69,9 @@ class Explainer {
     DependencyExplanation explain(const FunctionalDependency& dependency);
 
   private:
-    using LocalName = internal::IndexedClosure::LocalName;
-    using SchemeNumber = internal::SchemeIndex::SchemeNumber;
-
-    // The name of lhs or rhs that can fire and is held by the fewest kept schemes, or
-    // kUnmentioned when none can fire.
-    LocalName firingNameHeldByFewest(AttributeSetView lhs, AttributeSetView rhs) const;
-    bool isNeeded(LocalName name) const;
-    bool isReached(AttributeId id, AttributeSetView lhs) const;
-    void reach(LocalName name);
-
-    void startFrom(AttributeSetView lhs, AttributeSetView rhs);
-    void search(AttributeSetView lhs, AttributeSetView rhs, std::vector<DerivationStep>& steps);
-    void examine(SchemeNumber number, AttributeSetView lhs, std::vector<DerivationStep>& steps,
-                 bool onlyNeeded);
-    void restartFromLhs();
-    void shortenDerivation(AttributeSetView lhs, std::vector<DerivationStep>& steps);
-    void dropSpareSteps(AttributeSetView lhs, std::vector<DerivationStep>& steps);
-    void clearState(AttributeSetView rhs);
-
-    internal::IndexedClosure closure_;
-    internal::SchemeIndex schemes_;
-
-    // The state of one explanation. Each explanation leaves it empty again, so that its memory
-    // serves the next one without a pass over the names or the schemes.
-    std::vector<std::uint8_t> nameState_;  // over the mentioned names
-    std::vector<LocalName> reached_;       // the mentioned names reached, in the order reached
-    std::size_t lhsReached_ = 0;           // how many of them come from lhs
-    // Per kept scheme: 1 + reached_.size() after its last look, or 0 before the first.
-    std::vector<std::uint32_t> lookedAt_;
-    std::vector<SchemeNumber> looked_;       // the schemes whose entry above is not 0
-    std::size_t missingCount_ = 0;           // names of rhs not reached yet
-    std::size_t missingAtStart_ = 0;         // names of rhs that lhs lacks
-    std::vector<SchemeNumber> stepSchemes_;  // the kept scheme of each step taken
-    bool lhsHasUnmentioned_ = false;
-    std::vector<LocalName> start_;  // what one step hands to the closure, and what it finds
-    std::vector<LocalName> candidates_;
-    std::vector<LocalName> found_;
-    std::vector<LocalName> used_;
+    // The indexes and the working state, out of this header so that its readers compile against
+    // the interface alone.
+    std::unique_ptr<internal::DerivationSearch> search_;
 };
 
 }  // namespace fdpreserve

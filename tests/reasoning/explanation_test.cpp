@@ -184,6 +184,45 @@ TEST(Explainer, ExplainsDependenciesOutsideTheList) {
     }
 }
 
+struct SequenceRow {
+    std::vector<std::string> lhs;
+    std::vector<std::string> rhs;
+    const char* explanation;
+};
+
+// One explainer keeps the closure of the last lhs it looked at and goes on with it for the next
+// dependency with that lhs. K->A and K->B each stop the closure of K halfway through the
+// dependencies that K fires, and K,X->Y has counted K once: a counter counted twice, a dependency
+// skipped where the closure stopped, or the closure of K kept for X would each show in a row.
+TEST(Explainer, DependenciesSharingALhsShareItsClosureAndNoMore) {
+    ReadProblem problem = readProblem("K,A\nK,B\nK,Y\nX,A\nK,C\n\nK->A\nK,X->Y\nK->B\nK->C\n");
+    Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+    const std::vector<SequenceRow> rows = {
+        {{"K"}, {"A"}, R"(preserved; scheme 0: {"K"} adds {"A"}; reached {"A", "K"})"},
+        {{"K"}, {"B"}, R"(preserved; scheme 1: {"K"} adds {"B"}; reached {"B", "K"})"},
+        {{"K"},
+         {"Y"},
+         R"(not preserved; scheme 0: {"K"} adds {"A"}; scheme 1: {"K"} adds {"B"}; )"
+         R"(scheme 4: {"K"} adds {"C"}; reached {"A", "B", "C", "K"}; missing {"Y"}; )"
+         R"(repair {"K", "Y"})"},
+        {{"X"}, {"A"}, R"(not preserved; reached {"X"}; missing {"A"}; repair {"A", "X"})"},
+        {{"K"}, {"A"}, R"(preserved; scheme 0: {"K"} adds {"A"}; reached {"A", "K"})"},
+        {{"K", "X"},
+         {"Y"},
+         R"(not preserved; scheme 0: {"K"} adds {"A"}; scheme 1: {"K"} adds {"B"}; )"
+         R"(scheme 4: {"K"} adds {"C"}; reached {"A", "B", "C", "K", "X"}; missing {"Y"}; )"
+         R"(repair {"K", "X", "Y"})"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SequenceRow& row = rows[i];
+        SCOPED_TRACE("explanation " + std::to_string(i));
+        const std::vector<AttributeId> lhs = idsOf(problem, row.lhs);
+        const std::vector<AttributeId> rhs = idsOf(problem, row.rhs);
+        EXPECT_EQ(describeExplanation(explainer.explain({lhs, rhs}), problem.names),
+                  row.explanation);
+    }
+}
+
 TEST(Explainer, ADependencyWithAnEmptyLhsFiresForAnyNonEmptyShare) {
     // No problem file gives an empty lhs, but a caller may build one: {} -> {A} holds in every
     // closure of a non-empty set, so a scheme that shares any name derives A, even a name that no

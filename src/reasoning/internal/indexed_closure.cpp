@@ -1,6 +1,7 @@
 // IndexedClosure: building the index, and the closure by counters and a queue.
 #include "reasoning/internal/indexed_closure.h"
 
+#include <algorithm>
 #include <new>
 
 namespace fdpreserve::internal {
@@ -87,44 +88,16 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     if (start.empty() || candidates.empty()) {
         return;
     }
-    std::size_t wanted = 0;
+    if (!std::ranges::equal(start, keptStart_)) {
+        startClosureOf(start);
+    }
     for (LocalName name : candidates) {
-        if ((state_[name] & kWanted) == 0) {
+        if ((state_[name] & (kInClosure | kWanted)) == 0) {
             state_[name] |= kWanted;
-            ++wanted;
+            ++wanted_;
         }
     }
-    const auto reach = [&](LocalName name, DependencyIndex reason) {
-        const std::uint8_t bits = state_[name];
-        if ((bits & kInClosure) == 0) {
-            state_[name] = static_cast<std::uint8_t>(bits | kInClosure);
-            reason_[name] = reason;
-            queue_.push_back(name);
-            if ((bits & kWanted) != 0) {
-                --wanted;
-            }
-        }
-    };
-    for (LocalName name : start) {
-        reach(name, kInStart);
-    }
-    for (DependencyIndex dependency : emptyLhs_) {
-        for (LocalName name : rhsOf(dependency)) {
-            reach(name, dependency);
-        }
-    }
-    for (std::size_t head = 0; head < queue_.size() && wanted != 0; ++head) {
-        for (DependencyIndex dependency : firedBy(queue_[head])) {
-            if (remaining_[dependency] == lhsSize_[dependency]) {
-                counted_.push_back(dependency);
-            }
-            if (--remaining_[dependency] == 0) {
-                for (LocalName name : rhsOf(dependency)) {
-                    reach(name, dependency);
-                }
-            }
-        }
-    }
+    followWhileWanted();
 
     const std::size_t foundBefore = found.size();
     for (LocalName name : candidates) {
@@ -133,9 +106,13 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
         }
         state_[name] &= static_cast<std::uint8_t>(~kWanted);
     }
+    wanted_ = 0;
     if (startUsed != nullptr) {
         traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), *startUsed);
     }
+}
+
+void IndexedClosure::startClosureOf(std::span<const LocalName> start) {
     for (LocalName name : queue_) {
         state_[name] &= static_cast<std::uint8_t>(~kInClosure);
     }
@@ -144,6 +121,58 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
         remaining_[dependency] = lhsSize_[dependency];
     }
     counted_.clear();
+    head_ = 0;
+    nextFired_ = 0;
+    keptStart_.assign(start.begin(), start.end());
+
+    for (LocalName name : start) {
+        reach(name, kInStart);
+    }
+    for (DependencyIndex dependency : emptyLhs_) {
+        for (LocalName name : rhsOf(dependency)) {
+            reach(name, dependency);
+        }
+    }
+}
+
+void IndexedClosure::reach(LocalName name, DependencyIndex reason) {
+    const std::uint8_t bits = state_[name];
+    if ((bits & kInClosure) == 0) {
+        state_[name] = static_cast<std::uint8_t>(bits | kInClosure);
+        reason_[name] = reason;
+        queue_.push_back(name);
+        if ((bits & kWanted) != 0) {
+            --wanted_;
+        }
+    }
+}
+
+void IndexedClosure::followWhileWanted() {
+    while (wanted_ != 0 && head_ < queue_.size()) {
+        const std::span<const DependencyIndex> fired = firedBy(queue_[head_]);
+        // Stopping inside the list matters: one name may fire every dependency of the list. Only
+        // a dependency that fires can reach a wanted name, so only then is the count looked at.
+        std::size_t next = nextFired_;
+        while (next < fired.size()) {
+            const DependencyIndex dependency = fired[next++];
+            if (remaining_[dependency] == lhsSize_[dependency]) {
+                counted_.push_back(dependency);
+            }
+            if (--remaining_[dependency] == 0) {
+                for (LocalName name : rhsOf(dependency)) {
+                    reach(name, dependency);
+                }
+                if (wanted_ == 0) {
+                    break;
+                }
+            }
+        }
+        if (next == fired.size()) {
+            ++head_;
+            next = 0;
+        }
+        nextFired_ = next;
+    }
 }
 
 void IndexedClosure::traceToStart(std::span<const LocalName> start,

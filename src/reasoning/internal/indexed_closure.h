@@ -15,7 +15,15 @@ namespace fdpreserve::internal {
 // The linear-time closure: each dependency counts the lhs names not reached yet, an index leads
 // from a name to the dependencies whose lhs holds it, and a queue holds the names reached but not
 // yet followed. A closure costs the index entries of the names it reaches, not a pass over the
-// list, and it stops as soon as every name it was asked about is found.
+// list, and it stops as soon as every name it was asked about is found, even halfway through the
+// dependencies that one name fires.
+//
+// The closure of the last start is kept where it stopped, and a call with the same start goes on
+// from there: asked about many names, one call at a time, it follows the closure of that start at
+// most once. An explanation asks about the closure of lhs first, so the explanations of many
+// dependencies with one lhs (`A->B` ten thousand times, or `K->Ai` for every i) share one closure
+// instead of each walking the dependencies that lhs fires up to its own (bench/: the shared-lhs and
+// star families, where this took the report from quadratic to linear).
 //
 // Only names that some dependency mentions take part, under a dense local number given in id
 // order (so local numbers compare as ids, and as names). A name no dependency mentions never makes
@@ -46,7 +54,9 @@ class IndexedClosure {
     // that can fire (when those are not none), so a caller may leave out the names that cannot.
     //
     // With `startUsed`, also appends the names of `start` on which the candidates found rest: the
-    // closure of those alone holds every candidate found.
+    // closure of those alone holds every candidate found. The names are followed in one fixed order
+    // for a start, and each keeps the dependency that first reached it, so neither answer depends
+    // on how far earlier calls followed the closure.
     void findInClosure(std::span<const LocalName> start, std::span<const LocalName> candidates,
                        std::vector<LocalName>& found, std::vector<LocalName>* startUsed = nullptr);
 
@@ -61,6 +71,13 @@ class IndexedClosure {
     static constexpr std::uint8_t kTraced = 16;
     // The reason of a start name.
     static constexpr DependencyIndex kInStart = std::numeric_limits<DependencyIndex>::max();
+
+    // Drops the kept closure and starts the closure of `start`: its names and what the
+    // dependencies with an empty lhs add.
+    void startClosureOf(std::span<const LocalName> start);
+    void reach(LocalName name, DependencyIndex reason);
+    // Follows the kept closure until no wanted name is missing or nothing is left to follow.
+    void followWhileWanted();
 
     // Appends to `startUsed` the start names that the derivations of `found` rest on, following
     // each name back through the dependency that reached it in the closure just taken.
@@ -94,11 +111,19 @@ class IndexedClosure {
     std::vector<DependencyIndex> fires_;
     std::vector<DependencyIndex> emptyLhs_;
 
-    // The working state of one closure; every call leaves the counters full and the bits clear.
+    // The kept closure of keptStart_: every name in queue_ is reached; those before queue_[head_]
+    // are followed, and of queue_[head_] the dependencies it fires before nextFired_.
+    // Only the kInClosure bits of the names in queue_ and the counters of the dependencies in
+    // counted_ differ from their state before any closure; kWanted and kTraced are clear between
+    // calls.
+    std::vector<LocalName> keptStart_;
     std::vector<std::uint32_t> remaining_;  // lhs names not reached yet, per dependency
     std::vector<DependencyIndex> counted_;  // the dependencies whose counter went down
-    std::vector<LocalName> queue_;          // every name reached, the first `head` of them followed
+    std::vector<LocalName> queue_;          // every name reached, in the order reached
+    std::size_t head_ = 0;                  // the names before it are followed
+    std::size_t nextFired_ = 0;             // of the dependencies that queue_[head_] fires
     std::vector<DependencyIndex> reason_;   // over the mentioned names: what reached each name
+    std::size_t wanted_ = 0;                // candidates of this call not reached yet
     std::vector<LocalName> trace_;
 };
 

@@ -36,7 +36,7 @@ SchemeIndex::SchemeIndex(const Decomposition& decomposition, const IndexedClosur
     for (const Scheme& scheme : schemes_) {
         for (AttributeId id : scheme.names) {
             const IndexedClosure::LocalName name = closure.localName(id);
-            if (name != IndexedClosure::kUnmentioned && closure.canFire(name)) {
+            if (name != IndexedClosure::kUnmentioned) {
                 ++holdersStart_[name + 1];
             }
         }
@@ -49,7 +49,7 @@ SchemeIndex::SchemeIndex(const Decomposition& decomposition, const IndexedClosur
     for (SchemeNumber number = 0; number < schemes_.size(); ++number) {
         for (AttributeId id : schemes_[number].names) {
             const IndexedClosure::LocalName name = closure.localName(id);
-            if (name != IndexedClosure::kUnmentioned && closure.canFire(name)) {
+            if (name != IndexedClosure::kUnmentioned) {
                 holders_[next[name]++] = number;
             }
         }

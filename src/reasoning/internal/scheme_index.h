@@ -32,7 +32,9 @@ class SchemeIndex {
     std::size_t size() const { return schemes_.size(); }
     const Scheme& scheme(SchemeNumber number) const { return schemes_[number]; }
 
-    // The kept schemes that hold `name`, a name that can fire, ascending (so in file order).
+    // The kept schemes that hold `name`, any name that a dependency mentions, ascending (so in
+    // file order). A name that can only be derived is held by few schemes where the lhs that
+    // derives it is held by many, as a star's centre is.
     std::span<const SchemeNumber> holding(IndexedClosure::LocalName name) const {
         return {holders_.data() + holdersStart_[name],
                 holdersStart_[name + 1] - holdersStart_[name]};
