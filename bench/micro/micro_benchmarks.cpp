@@ -285,7 +285,7 @@ BENCHMARK(BM_PreservesDependencyBaseline)->Arg(2)->Arg(6)->Unit(benchmark::kMill
 void explainAll(benchmark::State& state, const std::string& text) {
     const Problem problem = problemOf(text);
     for (auto _ : state) {
-        Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+        Explainer explainer(problem);
         std::size_t steps = 0;
         for (const FunctionalDependency& dependency : problem.dependencies) {
             steps += explainer.explain(dependency).steps.size();

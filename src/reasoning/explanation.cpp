@@ -9,10 +9,9 @@
 
 namespace fdpreserve {
 
-Explainer::Explainer(const Decomposition& decomposition, const DependencyList& dependencies,
-                     std::size_t universe)
-    : search_(std::make_unique<internal::DerivationSearch>(decomposition, dependencies, universe)) {
-}
+Explainer::Explainer(const Problem& problem)
+    : search_(std::make_unique<internal::DerivationSearch>(
+          problem.decomposition, problem.dependencies, problem.universe())) {}
 
 Explainer::Explainer(Explainer&&) noexcept = default;
 Explainer& Explainer::operator=(Explainer&&) noexcept = default;

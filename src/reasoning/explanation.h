@@ -9,6 +9,7 @@
 #include "attributes/attribute_names.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
+#include "reasoning/problem.h"
 
 namespace fdpreserve {
 
@@ -55,10 +56,11 @@ struct DependencyExplanation {
 // the schemes and dependencies it reaches, not a pass over the lists.
 class Explainer {
   public:
-    // Every id of both lists must be below `universe`. The explainer looks into the
-    // decomposition's storage, which must outlive it unchanged; the dependency list may go.
-    Explainer(const Decomposition& decomposition, const DependencyList& dependencies,
-              std::size_t universe);
+    // Explains the dependencies of `problem`, whose sets list their ids in name order (a Problem
+    // promises it; the verdict's VerdictInput does not, so it cannot be handed here). The
+    // explainer looks into the decomposition's storage, which must outlive it unchanged; the
+    // dependency list and the names may go.
+    explicit Explainer(const Problem& problem);
     Explainer(Explainer&&) noexcept;
     Explainer& operator=(Explainer&&) noexcept;
     ~Explainer();

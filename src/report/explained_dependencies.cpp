@@ -21,8 +21,7 @@ std::size_t bytesHeldBy(const DependencyExplanation& explanation) {
 }  // namespace
 
 ExplainedDependencies::ExplainedDependencies(const Problem& problem, std::size_t keptBytes)
-    : problem_(problem),
-      explainer_(problem.decomposition, problem.dependencies, problem.universe()) {
+    : problem_(problem), explainer_(problem) {
     std::size_t keptSoFar = 0;
     bool keeping = true;
     for (const FunctionalDependency& dependency : problem.dependencies) {

@@ -103,7 +103,7 @@ TEST(Explainer, ExplainsEachDependencyOfTheList) {
     for (const ListCase& row : cases) {
         SCOPED_TRACE(row.label);
         ReadProblem problem = readProblem(row.problem);
-        Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+        Explainer explainer(problem);
         std::size_t index = 0;
         for (const FunctionalDependency& dependency : problem.dependencies) {
             const DependencyExplanation explanation = explainer.explain(dependency);
@@ -176,7 +176,7 @@ TEST(Explainer, ExplainsDependenciesOutsideTheList) {
         ReadProblem problem = readProblem(row.problem);
         const std::vector<AttributeId> lhs = idsOf(problem, row.lhs);
         const std::vector<AttributeId> rhs = idsOf(problem, row.rhs);
-        Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+        Explainer explainer(problem);
         const DependencyExplanation explanation = explainer.explain({lhs, rhs});
         EXPECT_EQ(describeExplanation(explanation, problem.names), row.explanation);
         EXPECT_EQ(explanation.preserved,
@@ -196,7 +196,7 @@ struct SequenceRow {
 // skipped where the closure stopped, or the closure of K kept for X would each show in a row.
 TEST(Explainer, DependenciesSharingALhsShareItsClosureAndNoMore) {
     ReadProblem problem = readProblem("K,A\nK,B\nK,Y\nX,A\nK,C\n\nK->A\nK,X->Y\nK->B\nK->C\n");
-    Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+    Explainer explainer(problem);
     const std::vector<SequenceRow> rows = {
         {{"K"}, {"A"}, R"(preserved; scheme 0: {"K"} adds {"A"}; reached {"A", "K"})"},
         {{"K"}, {"B"}, R"(preserved; scheme 1: {"K"} adds {"B"}; reached {"B", "K"})"},
@@ -230,7 +230,7 @@ TEST(Explainer, ADependencyWithAnEmptyLhsFiresForAnyNonEmptyShare) {
     ReadProblem problem = readProblem("P,Q\nQ,A\nX,A\n\nP->Q\n");
     const std::vector<AttributeId> onlyA = {problem.id("A")};
     problem.dependencies.append({}, onlyA);
-    Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+    Explainer explainer(problem);
     const auto explained = [&](const std::vector<std::string>& lhs) {
         const std::vector<AttributeId> lhsIds = idsOf(problem, lhs);
         const std::vector<AttributeId> rhsIds = {problem.id("A")};

@@ -214,7 +214,7 @@ class CertificateCheck {
 void checkCertificates(const ToolProblem& tool, const NameProblem& lists, std::ostream& failures) {
     SlowClosures closures(lists.dependencies);
     CertificateCheck certificates(tool, lists, closures, failures);
-    Explainer explainer(tool.decomposition, tool.dependencies, tool.universe());
+    Explainer explainer(tool);
     std::vector<DependencyExplanation> explanations;
     std::size_t index = 0;
     for (const FunctionalDependency& dependency : tool.dependencies) {

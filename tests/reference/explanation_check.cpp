@@ -161,7 +161,7 @@ std::string checkExplanations(std::string_view problemText, const CheckLimits& l
         return "";
     }
     const std::vector<NameDependency> projected = projectedDependencies(lists);
-    Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+    Explainer explainer(problem);
     std::size_t index = 0;
     for (const FunctionalDependency& dependency : problem.dependencies) {
         const std::string faults =

@@ -58,7 +58,7 @@ TEST(ExplanationReference, ForcedDerivationsTakeTheirOnlySteps) {
     for (const ForcedCase& row : cases) {
         SCOPED_TRACE(row.label);
         testing::ReadProblem problem = testing::readProblem(row.problem);
-        Explainer explainer(problem.decomposition, problem.dependencies, problem.universe());
+        Explainer explainer(problem);
         const FunctionalDependency dependency =
             *std::next(problem.dependencies.begin(), static_cast<std::ptrdiff_t>(row.dependency));
         const DependencyExplanation explanation = explainer.explain(dependency);
