@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "report/lossless_json.h"
 #include "util/json_string.h"
 
 namespace fdpreserve {
@@ -109,7 +110,11 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained, s
         any = true;
         return static_cast<bool>(out);
     });
-    out << (any ? "\n  ]\n}\n" : "]\n}\n");
+    out << (any ? "\n  ]" : "]");
+    if (out) {
+        writeLosslessJson(problem, out);
+    }
+    out << "\n}\n";
 }
 
 }  // namespace fdpreserve
