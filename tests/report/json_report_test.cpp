@@ -45,7 +45,15 @@ TEST(WriteJsonReport, WholeDocuments) {
          "[{\"scheme\": 0, \"from\": [\"A\"], \"adds\": [\"B\"]}]},\n"
          "    {\"line\": 5, \"lhs\": [\"B\"], \"rhs\": [\"C\"], \"preserved\": false, \"reached\": "
          "[\"B\"], \"missing\": [\"C\"], \"repair\": [\"B\", \"C\"]}\n"
-         "  ]\n"
+         "  ],\n"
+         "  \"lossless\": {\n"
+         "    \"lossless\": true,\n"
+         "    \"uncovered\": [],\n"
+         "    \"steps\": [\n"
+         "      {\"dependency\": 0, \"rows\": [0, 1], \"names\": [\"B\"]}\n"
+         "    ],\n"
+         "    \"row\": 1\n"
+         "  }\n"
          "}\n"},
         {"a chain back through two schemes: two steps, schemes by index",
          "B,C\nA,B\n\nC->A\nA->B\nB->C\n",
@@ -63,15 +71,27 @@ TEST(WriteJsonReport, WholeDocuments) {
          "[{\"scheme\": 1, \"from\": [\"A\"], \"adds\": [\"B\"]}]},\n"
          "    {\"line\": 6, \"lhs\": [\"B\"], \"rhs\": [\"C\"], \"preserved\": true, \"steps\": "
          "[{\"scheme\": 0, \"from\": [\"B\"], \"adds\": [\"C\"]}]}\n"
-         "  ]\n"
+         "  ],\n"
+         "  \"lossless\": {\n"
+         "    \"lossless\": true,\n"
+         "    \"uncovered\": [],\n"
+         "    \"steps\": [\n"
+         "      {\"dependency\": 2, \"rows\": [0, 1], \"names\": [\"C\"]}\n"
+         "    ],\n"
+         "    \"row\": 1\n"
+         "  }\n"
          "}\n"},
         {"empty problem: empty arrays", "",
-         "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": []\n}\n"},
+         "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": [],\n"
+         "  \"lossless\": {\n    \"lossless\": false,\n    \"uncovered\": [],\n"
+         "    \"tableau\": []\n  }\n}\n"},
         {"no schemes: the dependency block starts on line 2, a trivial one has no steps",
          "\nA,B->A\n",
          "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": [\n"
          "    {\"line\": 2, \"lhs\": [\"A\", \"B\"], \"rhs\": [\"A\"], \"preserved\": true, "
-         "\"steps\": []}\n  ]\n}\n"},
+         "\"steps\": []}\n  ],\n"
+         "  \"lossless\": {\n    \"lossless\": false,\n    \"uncovered\": [\"A\", \"B\"],\n"
+         "    \"tableau\": []\n  }\n}\n"},
         {"odd names: empty, NUL, CR, quote, invalid UTF-8, in byte order",
          ",\"\r\nA\0,\xff\xc3\xa9\n\n\xff\xc3\xa9->\n"s,
          "{\n"
@@ -84,7 +104,15 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    {\"line\": 4, \"lhs\": [\"\\udcff\xc3\xa9\"], \"rhs\": [\"\"], \"preserved\": false, "
          "\"reached\": [\"\\udcff\xc3\xa9\"], \"missing\": [\"\"], \"repair\": [\"\", "
          "\"\\udcff\xc3\xa9\"]}\n"
-         "  ]\n"
+         "  ],\n"
+         "  \"lossless\": {\n"
+         "    \"lossless\": false,\n"
+         "    \"uncovered\": [],\n"
+         "    \"tableau\": [\n"
+         "      {\"a\": [\"\", \"\\\"\"], \"shared\": {}},\n"
+         "      {\"a\": [\"A\\u0000\", \"\\udcff\xc3\xa9\"], \"shared\": {}}\n"
+         "    ]\n"
+         "  }\n"
          "}\n"},
     };
     for (const DocumentCase& row : cases) {

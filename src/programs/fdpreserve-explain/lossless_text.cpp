@@ -100,9 +100,13 @@ class LosslessWriter {
     }
 
     void lossy() {
+        if (problem_.decomposition.empty()) {
+            out_ << "  there is no scheme, so no row to hold a for every name\n";
+            return;
+        }
         if (!answer_.uncovered.empty()) {
             out_ << "  no scheme holds " << set(answer_.uncovered)
-                 << ", a name of the problem, so no row can get a for it\n";
+                 << ", so no row can get a for every name\n";
         }
         out_ << "  the chase ends without a row of a: its final tableau satisfies every "
                 "dependency,\n  yet the join of its projections adds the row of a's";
@@ -199,7 +203,7 @@ class LosslessWriter {
     // for.
     void words() {
         const std::size_t universe = problem_.universe();
-        out_ << "; its " << problem_.decomposition.size()
+        out_ << ";\n  its " << problem_.decomposition.size()
              << (problem_.decomposition.size() == 1 ? " row" : " rows")
              << " (one per scheme line) lack a for:\n";
         std::size_t change = 0;
