@@ -1,6 +1,6 @@
-// The fuzz target: any bytes as a problem file, through the whole in-memory run and the
-// explanation of every dependency, every answer checked against the reading model, the slow
-// closure and the textbook definitions.
+// The fuzz target: any bytes as a problem file, through the whole in-memory run, the explanation
+// of every dependency and the lossless-join test, every answer checked against the reading model,
+// the slow closure, the dense chase and the textbook definitions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "reference/agreement_check.h"
 #include "reference/escaped_text.h"
 #include "reference/explanation_check.h"
+#include "reference/lossless_check.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string disagreement = fdpreserve::checkAgreement(text, kLimits).disagreement;
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkExplanations(text, kLimits);
+    }
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkLosslessJoin(text).disagreement;
     }
     if (!disagreement.empty()) {
         std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),
