@@ -15,6 +15,7 @@
 
 #include "attributes/attribute_set.h"
 #include "reasoning/attribute_closure.h"
+#include "reasoning/internal/cell_table.h"
 
 namespace fdpreserve {
 namespace {
@@ -53,6 +54,8 @@ struct SymbolClass {
     AttributeId name = 0;
     std::vector<RowId> rows;
 };
+
+using SignatureTable = internal::CellTable<RowId>;
 
 // A step as the chase takes it; which of its names matter is found afterwards.
 struct TakenStep {
@@ -149,9 +152,9 @@ class Chase {
                 active = active || !lhsUse_[local].empty();
             }
             if (active) {
-                aCount_[row] = static_cast<std::uint32_t>(scheme.size());
+                aCount_.insert(row, static_cast<std::uint32_t>(scheme.size()));
                 for (AttributeId id : held) {
-                    cells_[cellKey(row, id)] = Cell{kLabelA, kARow, kNone, true};
+                    cells_.insert(cellKey(row, id), Cell{kLabelA, kARow, kNone, true});
                     const std::size_t local = localName(id);
                     ++aSize_[local];
                     for (std::uint32_t dependency : lhsUse_[local]) {
@@ -165,7 +168,7 @@ class Chase {
             ++row;
         }
         for (AttributeId id : depNames_) {
-            cells_[cellKey(kARow, id)] = Cell{kLabelA, kNone, kNone, true};
+            cells_.insert(cellKey(kARow, id), Cell{kLabelA, kNone, kNone, true});
         }
         return fullRow;
     }
@@ -183,11 +186,11 @@ class Chase {
     bool signature(RowId row, std::uint32_t dependency, std::vector<std::uint32_t>& into) const {
         into.clear();
         for (AttributeId id : dependencies_[dependency].lhs) {
-            const auto found = cells_.find(cellKey(row, id));
-            if (found == cells_.end()) {
+            const Cell* found = cells_.find(cellKey(row, id));
+            if (found == nullptr) {
                 return false;
             }
-            into.push_back(found->second.label);
+            into.push_back(found->label);
         }
         return true;
     }
@@ -198,7 +201,7 @@ class Chase {
         for (std::uint32_t label : labels) {
             hash = mixed(hash, label);
         }
-        return hash;
+        return hash == SignatureTable::kEmpty ? 0 : hash;
     }
 
     void examine(RowId row, std::uint32_t dependency) {
@@ -206,25 +209,32 @@ class Chase {
             return;
         }
         const std::uint64_t hash = hashOf(dependency, signature_);
-        auto [at, end] = signatures_.equal_range(hash);
-        while (at != end) {
-            const RowId holder = at->second;
-            if (signature(holder, dependency, holderSignature_) && holderSignature_ == signature_) {
-                if (holder != row) {
-                    fire(dependency, holder, row);
-                }
-                return;
+        RowId match = kNone;
+        RowId* deadEntry = nullptr;
+        signatures_.probe(hash, [&](RowId& holder) {
+            const bool complete = signature(holder, dependency, holderSignature_);
+            if (complete && holderSignature_ == signature_) {
+                match = holder;
+                return true;
             }
             // Every row with the holder's old signature has moved on with it (they shared the
-            // classes that moved), so the entry is dead unless another signature hashes alike.
-            if (!signature(holder, dependency, holderSignature_) ||
-                hashOf(dependency, holderSignature_) != hash) {
-                at = signatures_.erase(at);
-            } else {
-                ++at;
+            // classes that moved, and a class that moves is gone for good), so its entry is dead
+            // unless another signature hashes alike.
+            if (deadEntry == nullptr &&
+                (!complete || hashOf(dependency, holderSignature_) != hash)) {
+                deadEntry = &holder;
             }
+            return false;
+        });
+        if (match != kNone) {
+            if (match != row) {
+                fire(dependency, match, row);
+            }
+        } else if (deadEntry != nullptr) {
+            *deadEntry = row;
+        } else {
+            signatures_.insertAnother(hash, row);
         }
-        signatures_.emplace(hash, row);
     }
 
     void fire(std::uint32_t dependency, RowId holder, RowId row) {
@@ -251,7 +261,7 @@ class Chase {
         std::uint32_t previousStep = kNone;
         RowId node = row;
         while (node != kNone) {
-            Cell& cell = cells_.at(cellKey(node, name));
+            Cell& cell = *cells_.find(cellKey(node, name));
             const RowId next = cell.proofParent;
             const std::uint32_t nextStep = cell.proofStep;
             cell.proofParent = previous;
@@ -266,7 +276,7 @@ class Chase {
         cell.label = label;
         if (label == kLabelA) {
             ++aSize_[localName(name)];
-            if (++aCount_[row] == universe_ && finishedRow_ == kNone) {
+            if (++*aCount_.find(row) == universe_ && finishedRow_ == kNone) {
                 finishedRow_ = row;
             }
         }
@@ -276,26 +286,25 @@ class Chase {
     }
 
     Cell& newCell(RowId row, AttributeId name) {
-        return cells_.emplace(cellKey(row, name), Cell{kNone, kNone, kNone, false}).first->second;
+        return cells_.insert(cellKey(row, name), Cell{kNone, kNone, kNone, false});
     }
 
     // Joins the symbols of `name` in the two rows, by step `step`.
     void join(std::uint32_t step, RowId first, RowId second, AttributeId name) {
-        auto firstFound = cells_.find(cellKey(first, name));
-        auto secondFound = cells_.find(cellKey(second, name));
-        const bool firstOwn = firstFound == cells_.end();
-        const bool secondOwn = secondFound == cells_.end();
-        if (!firstOwn && !secondOwn && firstFound->second.label == secondFound->second.label) {
+        // Room for both cells first: from here on no insertion moves the cells held below.
+        cells_.reserve(2);
+        Cell* firstFound = cells_.find(cellKey(first, name));
+        Cell* secondFound = cells_.find(cellKey(second, name));
+        const bool firstOwn = firstFound == nullptr;
+        const bool secondOwn = secondFound == nullptr;
+        if (!firstOwn && !secondOwn && firstFound->label == secondFound->label) {
             return;
         }
-        const std::size_t firstSize = firstOwn ? 1 : classSize(firstFound->second.label, name);
-        const std::size_t secondSize = secondOwn ? 1 : classSize(secondFound->second.label, name);
-        // Taken before an insertion can rehash the table, which moves no element but invalidates
-        // iterators. New cells hold no label until relabel gives them one.
-        Cell* firstHeld = firstOwn ? nullptr : &firstFound->second;
-        Cell* secondHeld = secondOwn ? nullptr : &secondFound->second;
-        Cell& firstCell = firstOwn ? newCell(first, name) : *firstHeld;
-        Cell& secondCell = secondOwn ? newCell(second, name) : *secondHeld;
+        const std::size_t firstSize = firstOwn ? 1 : classSize(firstFound->label, name);
+        const std::size_t secondSize = secondOwn ? 1 : classSize(secondFound->label, name);
+        // New cells hold no label until relabel gives them one.
+        Cell& firstCell = firstOwn ? newCell(first, name) : *firstFound;
+        Cell& secondCell = secondOwn ? newCell(second, name) : *secondFound;
         // The smaller tree turns to hang from the other, so a path is never walked twice as often
         // as the forest doubles.
         if (firstSize <= secondSize) {
@@ -334,7 +343,7 @@ class Chase {
         std::vector<RowId> moved = std::move(classes_[from - 1].rows);
         classes_[from - 1].rows = {};
         for (RowId row : moved) {
-            relabel(row, name, cells_.at(cellKey(row, name)), into);
+            relabel(row, name, *cells_.find(cellKey(row, name)), into);
         }
         if (into != kLabelA) {
             std::vector<RowId>& rows = classes_[into - 1].rows;
@@ -363,18 +372,18 @@ class Chase {
             requests.pop_back();
             ancestors.clear();
             for (RowId node = request.first; node != kNone;
-                 node = cells_.at(cellKey(node, request.name)).proofParent) {
+                 node = cells_.find(cellKey(node, request.name))->proofParent) {
                 ancestors.insert(node);
             }
             RowId meeting = request.second;
             std::vector<std::uint32_t> pathSteps;
             while (!ancestors.contains(meeting)) {
-                const Cell& cell = cells_.at(cellKey(meeting, request.name));
+                const Cell& cell = *cells_.find(cellKey(meeting, request.name));
                 pathSteps.push_back(cell.proofStep);
                 meeting = cell.proofParent;
             }
             for (RowId node = request.first; node != meeting;) {
-                const Cell& cell = cells_.at(cellKey(node, request.name));
+                const Cell& cell = *cells_.find(cellKey(node, request.name));
                 pathSteps.push_back(cell.proofStep);
                 node = cell.proofParent;
             }
@@ -421,8 +430,8 @@ class Chase {
         auto root = [&](std::uint64_t key) {
             auto found = parent.find(key);
             if (found == parent.end()) {
-                const auto cell = cells_.find(key);
-                if (cell != cells_.end() && cell->second.initial) {
+                const Cell* cell = cells_.find(key);
+                if (cell != nullptr && cell->initial) {
                     return cellKey(kARow, static_cast<AttributeId>(key & 0xffffffffU));
                 }
                 return key;
@@ -455,13 +464,12 @@ class Chase {
 
     std::vector<TableauCell> finalChanges() const {
         std::vector<TableauCell> changes;
-        for (const auto& [key, cell] : cells_) {
+        cells_.forEach([&](std::uint64_t key, const Cell& cell) {
             const auto row = static_cast<RowId>(key >> 32);
-            if (row == kARow || cell.initial) {
-                continue;
+            if (row != kARow && !cell.initial) {
+                changes.push_back({row, static_cast<AttributeId>(key & 0xffffffffU), cell.label});
             }
-            changes.push_back({row, static_cast<AttributeId>(key & 0xffffffffU), cell.label});
-        }
+        });
         std::ranges::sort(changes, [](const TableauCell& left, const TableauCell& right) {
             return std::pair(left.row, left.name) < std::pair(right.row, right.name);
         });
@@ -477,15 +485,17 @@ class Chase {
     const Decomposition& decomposition_;
     const std::size_t universe_;
     std::vector<FunctionalDependency> dependencies_;
-    std::vector<AttributeId> depNames_;                // every name of a dependency, ascending
-    std::vector<std::vector<std::uint32_t>> lhsUse_;   // per dependency name: the lhs that hold it
-    std::vector<std::uint32_t> emptyLhs_;              // dependencies with an empty lhs
-    std::vector<std::uint32_t> aSize_;                 // per dependency name: rows holding a
-    std::vector<std::uint8_t> covered_;                // per dependency name: some scheme holds it
-    std::unordered_map<RowId, std::uint32_t> aCount_;  // per row that can change: its a cells
-    std::unordered_map<std::uint64_t, Cell> cells_;    // by cellKey
+    std::vector<AttributeId> depNames_;               // every name of a dependency, ascending
+    std::vector<std::vector<std::uint32_t>> lhsUse_;  // per dependency name: the lhs that hold it
+    std::vector<std::uint32_t> emptyLhs_;             // dependencies with an empty lhs
+    std::vector<std::uint32_t> aSize_;                // per dependency name: rows holding a
+    std::vector<std::uint8_t> covered_;               // per dependency name: some scheme holds it
+    internal::CellTable<std::uint32_t> aCount_;       // per row that can change: its a cells
+    internal::CellTable<Cell> cells_;                 // by cellKey
     std::vector<SymbolClass> classes_;
-    std::unordered_multimap<std::uint64_t, RowId> signatures_;
+    // From the hash of a dependency and a signature to a row that has it; several rows may share
+    // a hash, and an entry whose row has left its signature is taken over by the next row.
+    SignatureTable signatures_;
     std::vector<std::pair<RowId, std::uint32_t>> work_;  // (row, dependency) to examine
     std::vector<TakenStep> taken_;
     RowId finishedRow_ = kNone;
