@@ -1,7 +1,7 @@
-// The fuzz target: any bytes as a problem file, through the whole in-memory run and the
-// explanation of every dependency, every answer checked against the reading model, the slow
-// closure and the textbook definitions; and the diagnostics, held inside the file and apart from
-// the report.
+// The fuzz target: any bytes as a problem file, through the whole in-memory run, the explanation
+// of every dependency and the lossless-join test, every answer checked against the reading model,
+// the slow closure, the dense chase and the textbook definitions; and the diagnostics, held inside
+// the file and apart from the report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "reference/diagnostics_check.h"
 #include "reference/escaped_text.h"
 #include "reference/explanation_check.h"
+#include "reference/lossless_check.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkDiagnostics(text);
+    }
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkLosslessJoin(text).disagreement;
     }
     if (!disagreement.empty()) {
         std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),

@@ -17,11 +17,13 @@
 #include "attributes/parse_attribute_list.h"
 #include "attributes/parse_known_attribute_lines.h"
 #include "baseline/baseline_steps.h"
+#include "baseline/dense_chase.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
 #include "reasoning/explanation.h"
 #include "reasoning/internal/dependency_table.h"
 #include "reasoning/internal/plain_algorithms.h"
+#include "reasoning/lossless_join.h"
 #include "reasoning/verdict.h"
 
 namespace {
@@ -314,6 +316,57 @@ BENCHMARK(BM_ExplainSparse)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// The lossless-join test alone, and the textbook's dense chase on the same problem.
+void chase(benchmark::State& state, const std::string& text) {
+    const Problem problem = problemOf(text);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe()));
+    }
+    state.counters["rows"] = static_cast<double>(problem.decomposition.size());
+    state.counters["names"] = static_cast<double>(problem.universe());
+}
+
+void denseChase(benchmark::State& state, const std::string& text) {
+    const Problem problem = problemOf(text);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(baseline::denseChaseIsLossless(
+            problem.decomposition, problem.dependencies, problem.universe()));
+    }
+}
+
+// The chain is lossless: row 1 gets a for every name, one link at a time.
+void BM_ChaseChain(benchmark::State& state) {
+    chase(state, chainProblem(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ChaseChain)->Arg(165)->Arg(1650)->Unit(benchmark::kMicrosecond);
+
+void BM_DenseChaseChain(benchmark::State& state) {
+    denseChase(state, chainProblem(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DenseChaseChain)->Arg(165)->Arg(1650)->Unit(benchmark::kMicrosecond);
+
+// Sparse problems are lossy: the chase runs to its end and gives the final tableau.
+void BM_ChaseSparse(benchmark::State& state) {
+    chase(state, sparseProblem(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_ChaseSparse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_DenseChaseSparse(benchmark::State& state) {
+    denseChase(state, sparseProblem(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_DenseChaseSparse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_ChaseDense(benchmark::State& state) {
+    chase(state, denseProblem(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_ChaseDense)->Arg(6)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+void BM_DenseChaseDense(benchmark::State& state) {
+    denseChase(state, denseProblem(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_DenseChaseDense)->Arg(6)->Arg(25)->Unit(benchmark::kMicrosecond);
+
 // The verdict phase alone on a problem file, beside the baseline's: for the small families the
 // whole process is dominated by its own start-up, which this leaves out.
 void verdictPhase(benchmark::State& state, const std::string& text) {
@@ -344,7 +397,7 @@ std::string contentsOf(const char* path) {
 
 // Usage: fdpreserve-micro-benchmarks [benchmark options] [PROBLEM-FILE...]
 // Each problem file adds a VerdictPhase benchmark for the tool and one for the baseline, and an
-// ExplainAll benchmark of the explanation engine.
+// ExplainAll benchmark of the explanation engine, and a Chase benchmark of the lossless-join test.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
@@ -357,6 +410,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
         benchmark::RegisterBenchmark(("ExplainAll/" + name).c_str(), explainAll, text)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Chase/" + name).c_str(), chase, text)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

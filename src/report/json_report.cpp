@@ -8,6 +8,7 @@
 
 #include "problem/problem_lines.h"
 #include "report/json_diagnostics.h"
+#include "report/lossless_json.h"
 #include "util/json_string.h"
 
 namespace fdpreserve {
@@ -112,6 +113,9 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
         return static_cast<bool>(out);
     });
     out << (any ? "\n  ]" : "]");
+    if (out) {
+        writeLosslessJson(problem, out);
+    }
     writeJsonDiagnostics(diagnostics, out);
     out << "\n}\n";
 }

@@ -201,7 +201,8 @@ class JsonReport(ExplainTestCase):
             with self.subTest(label):
                 _, document = self.json_report(self.write("problem.txt", text))
                 self.assertEqual(list(document),
-                                 ["verdict", "schemes", "dependencies", "diagnostics"])
+                                 ["verdict", "schemes", "dependencies", "lossless",
+                                  "diagnostics"])
                 lines = file_lines(text)
                 check_diagnostics(self, document["diagnostics"], lines)
                 for index, scheme in enumerate(document["schemes"]):
@@ -217,6 +218,57 @@ class JsonReport(ExplainTestCase):
                     self.assertEqual(names_as_bytes(dependency["lhs"]), lhs)
                     self.assertEqual(names_as_bytes(dependency["rhs"]), rhs)
                     self.check_explanation(document, dependency)
+                self.check_lossless(document)
+
+    def check_lossless(self, document):
+        """The lossless field checked as a script would: the steps replayed from the starting
+        tableau, or the final tableau checked cell by cell."""
+        schemes = [set(names_as_bytes(s["names"])) for s in document["schemes"]]
+        dependencies = [(names_as_bytes(d["lhs"]), names_as_bytes(d["rhs"]))
+                        for d in document["dependencies"]]
+        universe = set().union(*schemes, *(set(l) | set(r) for l, r in dependencies))
+        answer = document["lossless"]
+        self.assertEqual(names_as_bytes(answer["uncovered"]),
+                         sorted(universe - set().union(*schemes)))
+        if answer["lossless"]:
+            self.assertEqual(list(answer), ["lossless", "uncovered", "steps", "row"])
+            # A cell holds "a" or a (row, name) pair: the symbol row r starts with for that name.
+            tableau = [{n: "a" if n in s else (r, n) for n in universe}
+                       for r, s in enumerate(schemes)]
+            for step in answer["steps"]:
+                self.assertEqual(list(step), ["dependency", "rows", "names"])
+                first, second = step["rows"]
+                lhs, rhs = dependencies[step["dependency"]]
+                for name in lhs:
+                    self.assertEqual(tableau[first][name], tableau[second][name], step)
+                for name in names_as_bytes(step["names"]):
+                    self.assertIn(name, rhs)
+                    old, new = tableau[first][name], tableau[second][name]
+                    self.assertNotEqual(old, new, step)
+                    if old == "a":
+                        old, new = new, old
+                    for row in tableau:
+                        if row[name] == old:
+                            row[name] = new
+            self.assertTrue(all(v == "a" for v in tableau[answer["row"]].values()))
+        else:
+            self.assertEqual(list(answer), ["lossless", "uncovered", "tableau"])
+            self.assertEqual(len(answer["tableau"]), len(schemes))
+            tableau = []
+            for index, row in enumerate(answer["tableau"]):
+                a = set(names_as_bytes(row["a"]))
+                shared = dict(zip(names_as_bytes(list(row["shared"])), row["shared"].values()))
+                self.assertLessEqual(schemes[index], a)
+                self.assertFalse(a & set(shared))
+                tableau.append({n: "a" if n in a else shared.get(n, (index, n))
+                                for n in universe})
+            if universe:
+                self.assertFalse(any(all(v == "a" for v in row.values()) for row in tableau))
+            for lhs, rhs in dependencies:
+                for first in tableau:
+                    for second in tableau:
+                        if all(first[n] == second[n] for n in lhs):
+                            self.assertTrue(all(first[n] == second[n] for n in rhs))
 
     def check_explanation(self, document, dependency):
         lhs = set(names_as_bytes(dependency["lhs"]))

@@ -46,6 +46,14 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    {\"line\": 5, \"lhs\": [\"B\"], \"rhs\": [\"C\"], \"preserved\": false, \"reached\": "
          "[\"B\"], \"missing\": [\"C\"], \"repair\": [\"B\", \"C\"]}\n"
          "  ],\n"
+         "  \"lossless\": {\n"
+         "    \"lossless\": true,\n"
+         "    \"uncovered\": [],\n"
+         "    \"steps\": [\n"
+         "      {\"dependency\": 0, \"rows\": [0, 1], \"names\": [\"B\"]}\n"
+         "    ],\n"
+         "    \"row\": 1\n"
+         "  },\n"
          "  \"diagnostics\": []\n"
          "}\n"},
         {"a chain back through two schemes: two steps, schemes by index",
@@ -65,16 +73,26 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    {\"line\": 6, \"lhs\": [\"B\"], \"rhs\": [\"C\"], \"preserved\": true, \"steps\": "
          "[{\"scheme\": 0, \"from\": [\"B\"], \"adds\": [\"C\"]}]}\n"
          "  ],\n"
-         "  \"diagnostics\": []\n"
+         "  \"lossless\": {\n"
+         "    \"lossless\": true,\n"
+         "    \"uncovered\": [],\n"
+         "    \"steps\": [\n"
+         "      {\"dependency\": 2, \"rows\": [0, 1], \"names\": [\"C\"]}\n"
+         "    ],\n"
+         "    \"row\": 1\n"
+         "  },\n  \"diagnostics\": []\n"
          "}\n"},
         {"empty problem: empty arrays", "",
          "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": [],\n"
-         "  \"diagnostics\": []\n}\n"},
+         "  \"lossless\": {\n    \"lossless\": false,\n    \"uncovered\": [],\n"
+         "    \"tableau\": []\n  },\n  \"diagnostics\": []\n}\n"},
         {"no schemes: the dependency block starts on line 2, a trivial one has no steps",
          "\nA,B->A\n",
          "{\n  \"verdict\": \"preserved\",\n  \"schemes\": [],\n  \"dependencies\": [\n"
          "    {\"line\": 2, \"lhs\": [\"A\", \"B\"], \"rhs\": [\"A\"], \"preserved\": true, "
-         "\"steps\": []}\n  ],\n  \"diagnostics\": []\n}\n"},
+         "\"steps\": []}\n  ],\n"
+         "  \"lossless\": {\n    \"lossless\": false,\n    \"uncovered\": [\"A\", \"B\"],\n"
+         "    \"tableau\": []\n  },\n  \"diagnostics\": []\n}\n"},
         {"odd names: empty, NUL, CR, quote, invalid UTF-8, in byte order",
          ",\"\r\nA\0,\xff\xc3\xa9\n\n\xff\xc3\xa9->\n"s,
          "{\n"
@@ -88,6 +106,14 @@ TEST(WriteJsonReport, WholeDocuments) {
          "\"reached\": [\"\\udcff\xc3\xa9\"], \"missing\": [\"\"], \"repair\": [\"\", "
          "\"\\udcff\xc3\xa9\"]}\n"
          "  ],\n"
+         "  \"lossless\": {\n"
+         "    \"lossless\": false,\n"
+         "    \"uncovered\": [],\n"
+         "    \"tableau\": [\n"
+         "      {\"a\": [\"\", \"\\\"\"], \"shared\": {}},\n"
+         "      {\"a\": [\"A\\u0000\", \"\\udcff\xc3\xa9\"], \"shared\": {}}\n"
+         "    ]\n"
+         "  },\n"
          "  \"diagnostics\": []\n"
          "}\n"},
     };

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "programs/fdpreserve-explain/lossless_text.h"
 #include "programs/fdpreserve-explain/scheme_lookup.h"
+#include "programs/fdpreserve-explain/shown_name.h"
 #include "util/message.h"
 
 namespace fdpreserve {
@@ -21,26 +23,6 @@ constexpr std::size_t kWidestColumn = 16;
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// A name as the report shows it: by printable(), but the empty name, which would vanish between
-// commas, braces or an arrow, as "". The name made of two quotes, which would then read as the
-// empty one, is escaped as \x22\x22.
-std::string shownName(std::string_view name) {
-    if (name.empty()) {
-        return "\"\"";
-    }
-    if (name == "\"\"") {
-        return "\\x22\\x22";
-    }
-    return printable(name);
-}
-
-// Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
-std::size_t displayWidth(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-    }));
 }
 
 class TextWriter {
@@ -173,6 +155,9 @@ void writeTextReport(const Problem& problem, ExplainedDependencies& explained, s
         writer.block(index, dependency, explanation);
         return static_cast<bool>(out);
     });
+    if (out) {
+        writeLosslessText(problem, out);
+    }
 }
 
 std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency) {

@@ -45,7 +45,13 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break B->C:\n"
          "    A  B  C\n"
          "    0  0  0\n"
-         "    1  0  1\n"},
+         "    1  0  1\n"
+         "\n"
+         "lossless join: yes\n"
+         "  the chase (a row per scheme, numbered by its line) in 1 step:\n"
+         "  A->B (line 4): rows 1 and 2 agree on {A}, so row 2 gets a for B\n"
+         "  row 2 now holds a for every name\n"
+         "  two schemes: their common names {A} determine {B}, line 1 less line 2: lossless\n"},
         {"a derivation through two schemes, with their lines", "B,C\nA,B\n\nC->A\nC->B\nB->A\n",
          "2 schemes, 3 names, 3 dependencies, 0 lost: preserved\n"
          "\n"
@@ -55,7 +61,13 @@ TEST(WriteTextReport, WholeReports) {
          "\n"
          "line 5: C->B is preserved: the scheme B,C (line 1) holds it\n"
          "\n"
-         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"},
+         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"
+         "\n"
+         "lossless join: yes\n"
+         "  the chase (a row per scheme, numbered by its line) in 1 step:\n"
+         "  B->A (line 6): rows 1 and 2 agree on {B}, so row 1 gets a for A\n"
+         "  row 1 now holds a for every name\n"
+         "  two schemes: their common names {B} determine {A}, line 2 less line 1: lossless\n"},
         {"one step that does not start from the whole lhs is shown as a step",
          "A,B\n\nA,X->B\nA->B\n",
          "1 scheme, 3 names, 2 dependencies, 0 lost: preserved\n"
@@ -63,15 +75,29 @@ TEST(WriteTextReport, WholeReports) {
          "line 3: A,X->B is preserved in 1 step\n"
          "  the scheme A,B (line 1): from {A} adds {B}\n"
          "\n"
-         "line 4: A->B is preserved: the scheme A,B (line 1) holds it\n"},
+         "line 4: A->B is preserved: the scheme A,B (line 1) holds it\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {X}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  A  B  X\n"
+         "    1     a  a  \xc2\xb7\n"},
         {"names in name order, each once, not as the lines write them", "C,B,A,C\n\nB,A,A->C\n",
          "1 scheme, 3 names, 1 dependency, 0 lost: preserved\n"
          "\n"
-         "line 3: A,B->C is preserved: the scheme A,B,C (line 1) holds it\n"},
+         "line 3: A,B->C is preserved: the scheme A,B,C (line 1) holds it\n"
+         "\n"
+         "lossless join: yes\n"
+         "  row 1 holds a for every name from the start: its scheme holds them all\n"},
         {"rhs inside lhs, and no schemes: the dependencies start on line 2", "\nA,B->A\n",
          "0 schemes, 2 names, 1 dependency, 0 lost: preserved\n"
          "\n"
-         "line 2: A,B->A is preserved: its right side lies in its left side\n"},
+         "line 2: A,B->A is preserved: its right side lies in its left side\n"
+         "\n"
+         "lossless join: no\n"
+         "  there is no scheme, so no row to hold a for every name\n"},
         {"wide columns line up under their names", "City,Zip\nStreet,Zip\n\nCity,Street->Zip\n",
          "2 schemes, 3 names, 1 dependency, 1 lost: not preserved\n"
          "\n"
@@ -83,7 +109,17 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break City,Street->Zip:\n"
          "    City  Street  Zip\n"
          "    0     0       0\n"
-         "    0     0       1\n"},
+         "    0     0       1\n"
+         "\n"
+         "lossless join: no\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  City  Street  Zip\n"
+         "    1     a     \xc2\xb7       a\n"
+         "    2     \xc2\xb7     a       a\n"
+         "  two schemes: their common names {Zip} determine neither {City} (line 1 less line 2)\n"
+         "  nor {Street} (line 2 less line 1): lossy\n"},
         {"more names than a table holds: the counterexample in words",
          "A,B,C,D,E,F,G,H,I\n\nA->J\n",
          "1 scheme, 10 names, 1 dependency, 1 lost: not preserved\n"
@@ -93,7 +129,15 @@ TEST(WriteTextReport, WholeReports) {
          "  adding the scheme A,J would preserve it\n"
          "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
          "  every dependency that holds inside the schemes, yet break A->J:\n"
-         "    one row is 0 for every name, the other 0 for {A} and 1 for the 9 other names.\n"},
+         "    one row is 0 for every name, the other 0 for {A} and 1 for the 9 other names.\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {J}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  A  B  C  D  E  F  G  H  I  J\n"
+         "    1     a  a  a  a  a  a  a  a  a  \xc2\xb7\n"},
         {"a name of 16 columns still fits the table", "A\n\nA->ABCDEFGHIJKLMNOP\n",
          "1 scheme, 2 names, 1 dependency, 1 lost: not preserved\n"
          "\n"
@@ -104,7 +148,15 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break A->ABCDEFGHIJKLMNOP:\n"
          "    A  ABCDEFGHIJKLMNOP\n"
          "    0  0\n"
-         "    0  1\n"},
+         "    0  1\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {ABCDEFGHIJKLMNOP}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  A  ABCDEFGHIJKLMNOP\n"
+         "    1     a  \xc2\xb7\n"},
         {"a name of 17 columns: the counterexample in words, however few the names",
          "A\n\nA->ABCDEFGHIJKLMNOPQ\n",
          "1 scheme, 2 names, 1 dependency, 1 lost: not preserved\n"
@@ -114,7 +166,14 @@ TEST(WriteTextReport, WholeReports) {
          "  adding the scheme A,ABCDEFGHIJKLMNOPQ would preserve it\n"
          "  counterexample: two rows that agree on {A} and differ on every other name satisfy\n"
          "  every dependency that holds inside the schemes, yet break A->ABCDEFGHIJKLMNOPQ:\n"
-         "    one row is 0 for every name, the other 0 for {A} and 1 for the 1 other name.\n"},
+         "    one row is 0 for every name, the other 0 for {A} and 1 for the 1 other name.\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {ABCDEFGHIJKLMNOPQ}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's;\n"
+         "  its 1 row (one per scheme line) lack a for:\n"
+         "    row 1: all but {A}\n"},
         {"control bytes escaped, the empty name shown as \"\", also as a column",
          "A\tB,\0\n\n,A\tB->\rC\n"s,
          "1 scheme, 4 names, 1 dependency, 1 lost: not preserved\n"
@@ -127,7 +186,15 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break \"\",A\\x09B->\\x0dC:\n"
          "    \"\"  \\x00  \\x0dC  A\\x09B\n"
          "    0   0     0      0\n"
-         "    0   1     1      0\n"},
+         "    0   1     1      0\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {\"\",\\x0dC}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  \"\"  \\x00  \\x0dC  A\\x09B\n"
+         "    1     \xc2\xb7   a     \xc2\xb7      a\n"},
         {"the empty name missing, in the repair and in the rhs", "B,A\n\nA->,\n",
          "1 scheme, 3 names, 1 dependency, 1 lost: not preserved\n"
          "\n"
@@ -138,7 +205,15 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break A->\"\":\n"
          "    \"\"  A  B\n"
          "    0   0  0\n"
-         "    1   0  1\n"},
+         "    1   0  1\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {\"\"}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  \"\"  A  B\n"
+         "    1     \xc2\xb7   a  a\n"},
         {"the empty name in a derivation step", "B,\nA,B\n\n->A\n->B\nB->A\n",
          "2 schemes, 3 names, 3 dependencies, 0 lost: preserved\n"
          "\n"
@@ -148,7 +223,13 @@ TEST(WriteTextReport, WholeReports) {
          "\n"
          "line 5: \"\"->B is preserved: the scheme \"\",B (line 1) holds it\n"
          "\n"
-         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"},
+         "line 6: B->A is preserved: the scheme A,B (line 2) holds it\n"
+         "\n"
+         "lossless join: yes\n"
+         "  the chase (a row per scheme, numbered by its line) in 1 step:\n"
+         "  B->A (line 6): rows 1 and 2 agree on {B}, so row 1 gets a for A\n"
+         "  row 1 now holds a for every name\n"
+         "  two schemes: their common names {B} determine {A}, line 2 less line 1: lossless\n"},
         {"a name of two quotes escaped, so that it never reads as the empty name",
          "\"\",\n\n\"\"->A\n",
          "1 scheme, 3 names, 1 dependency, 1 lost: not preserved\n"
@@ -161,7 +242,15 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break \\x22\\x22->A:\n"
          "    \"\"  \\x22\\x22  A\n"
          "    0   0         0\n"
-         "    1   0         1\n"},
+         "    1   0         1\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {A}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  \"\"  \\x22\\x22  A\n"
+         "    1     a   a         \xc2\xb7\n"},
         {"a name of two quotes and a name spelled like its escape, each shown its own way",
          "A,\"\"\n\nA->\"\"\nA->\\x22\\x22\n",
          "1 scheme, 3 names, 2 dependencies, 1 lost: not preserved\n"
@@ -176,9 +265,20 @@ TEST(WriteTextReport, WholeReports) {
          "  every dependency that holds inside the schemes, yet break A->\\x5cx22\\x5cx22:\n"
          "    \\x22\\x22  A  \\x5cx22\\x5cx22\n"
          "    0         0  0\n"
-         "    0         0  1\n"},
+         "    0         0  1\n"
+         "\n"
+         "lossless join: no\n"
+         "  no scheme holds {\\x5cx22\\x5cx22}, so no row can get a for every name\n"
+         "  the chase ends without a row of a: its final tableau satisfies every dependency,\n"
+         "  yet the join of its projections adds the row of a's (a row per scheme line;\n"
+         "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
+         "    line  \\x22\\x22  A  \\x5cx22\\x5cx22\n"
+         "    1     a         a  \xc2\xb7\n"},
         {"empty problem: the summary alone", "",
-         "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"},
+         "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"
+         "\n"
+         "lossless join: no\n"
+         "  there is no scheme, so no row to hold a for every name\n"},
     };
     for (const ReportCase& row : cases) {
         EXPECT_EQ(reportFor(row.problem), row.report) << row.label;

@@ -1,0 +1,539 @@
+// decideLosslessJoin: the chase over the cells that can change, with a proof forest per name for
+// the certificate; twoSchemeReason by one closure.
+#include "reasoning/lossless_join.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "attributes/attribute_set.h"
+#include "reasoning/attribute_closure.h"
+#include "reasoning/internal/cell_table.h"
+
+namespace fdpreserve {
+namespace {
+
+using RowId = std::uint32_t;
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// The node of a name's proof forest that stands for a: every starting a of the name hangs from it.
+constexpr RowId kARow = kNone - 1;
+// Labels of a cell: a, or 1 + the index of a shared symbol's class.
+constexpr std::uint32_t kLabelA = 0;
+
+std::uint64_t cellKey(RowId row, AttributeId name) {
+    return (std::uint64_t{row} << 32) | name;
+}
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    hash ^= hash >> 31;
+    hash *= 0xbf58476d1ce4e5b9ULL;
+    return hash ^ (hash >> 29);
+}
+
+// A cell that is neither a starting a nor was touched by a step holds a symbol of its own and has
+// no entry: the chase stores only what can change.
+struct Cell {
+    std::uint32_t label = kLabelA;
+    // The cell's parent in the proof forest of its name, an edge added by the step `proofStep`
+    // when that step joined the two cells' classes (kNone: a starting a, hanging from kARow).
+    RowId proofParent = kNone;
+    std::uint32_t proofStep = kNone;
+    bool initial = false;  // a in the starting tableau
+};
+
+// A symbol that several rows share in one name's column.
+struct SymbolClass {
+    AttributeId name = 0;
+    std::vector<RowId> rows;
+};
+
+using SignatureTable = internal::CellTable<RowId>;
+
+// A step as the chase takes it; which of its names matter is found afterwards.
+struct TakenStep {
+    std::uint32_t dependency = 0;
+    RowId holder = 0;  // the row that held the lhs symbols first
+    RowId row = 0;
+};
+
+// Congruence closure over the rows: a row agrees with another on an lhs when their labels of its
+// names are equal, so each dependency keeps a table from the labels of its lhs (a row's
+// signature) to a row that has them; a second row with the same signature fires the dependency.
+// A class that joins another moves its smaller side (a joining a moves the other side, once per
+// cell ever), and every moved cell re-enters the signatures of the dependencies whose lhs holds
+// its name, so each cell is looked at O(log rows) times.
+class Chase {
+  public:
+    Chase(const Decomposition& decomposition, const DependencyList& dependencies,
+          std::size_t universe)
+        : decomposition_(decomposition), universe_(universe) {
+        for (const FunctionalDependency& dependency : dependencies) {
+            dependencies_.push_back(dependency);
+            depNames_.insert(depNames_.end(), dependency.lhs.begin(), dependency.lhs.end());
+            depNames_.insert(depNames_.end(), dependency.rhs.begin(), dependency.rhs.end());
+            if (dependency.lhs.empty()) {
+                emptyLhs_.push_back(static_cast<std::uint32_t>(dependencies_.size() - 1));
+            }
+        }
+        std::ranges::sort(depNames_);
+        depNames_.erase(std::unique(depNames_.begin(), depNames_.end()), depNames_.end());
+        lhsUse_.resize(depNames_.size());
+        for (std::size_t d = 0; d < dependencies_.size(); ++d) {
+            for (AttributeId id : dependencies_[d].lhs) {
+                std::vector<std::uint32_t>& uses = lhsUse_[localName(id)];
+                if (uses.empty() || uses.back() != d) {
+                    uses.push_back(static_cast<std::uint32_t>(d));
+                }
+            }
+        }
+        aSize_.assign(depNames_.size(), 0);
+        covered_.assign(depNames_.size(), 0);
+    }
+
+    LosslessJoin run() {
+        LosslessJoin result;
+        const RowId fullRow = scan();
+        for (std::size_t local = 0; local < depNames_.size(); ++local) {
+            if (covered_[local] == 0) {
+                result.uncovered.push_back(depNames_[local]);
+            }
+        }
+        if (fullRow != kNone) {
+            result.lossless = true;
+            result.row = fullRow;
+            return result;
+        }
+        chase();
+        if (finishedRow_ != kNone) {
+            result.lossless = true;
+            result.row = finishedRow_;
+            result.steps = certificateSteps();
+        } else {
+            result.changes = finalChanges();
+        }
+        return result;
+    }
+
+  private:
+    std::size_t localName(AttributeId id) const {
+        return static_cast<std::size_t>(std::ranges::lower_bound(depNames_, id) -
+                                        depNames_.begin());
+    }
+    bool isDepName(AttributeId id) const { return std::ranges::binary_search(depNames_, id); }
+
+    // One pass over the schemes: which dependency names some scheme holds, and the starting cells
+    // of the rows that hold a name of some lhs (no other row ever changes). Returns a row whose
+    // scheme holds every name, or kNone.
+    RowId scan() {
+        RowId fullRow = kNone;
+        RowId row = 0;
+        std::vector<AttributeId> held;
+        for (AttributeSetView scheme : decomposition_) {
+            if (fullRow == kNone && scheme.size() == universe_) {
+                fullRow = row;
+            }
+            held.clear();
+            bool active = !emptyLhs_.empty();
+            for (AttributeId id : scheme) {
+                if (!isDepName(id)) {
+                    continue;
+                }
+                const std::size_t local = localName(id);
+                covered_[local] = 1;
+                held.push_back(id);
+                active = active || !lhsUse_[local].empty();
+            }
+            if (active) {
+                aCount_.insert(row, static_cast<std::uint32_t>(scheme.size()));
+                for (AttributeId id : held) {
+                    cells_.insert(cellKey(row, id), Cell{kLabelA, kARow, kNone, true});
+                    const std::size_t local = localName(id);
+                    ++aSize_[local];
+                    for (std::uint32_t dependency : lhsUse_[local]) {
+                        work_.emplace_back(row, dependency);
+                    }
+                }
+                for (std::uint32_t dependency : emptyLhs_) {
+                    work_.emplace_back(row, dependency);
+                }
+            }
+            ++row;
+        }
+        for (AttributeId id : depNames_) {
+            cells_.insert(cellKey(kARow, id), Cell{kLabelA, kNone, kNone, true});
+        }
+        return fullRow;
+    }
+
+    void chase() {
+        for (std::size_t next = 0; next < work_.size() && finishedRow_ == kNone; ++next) {
+            const auto [row, dependency] = work_[next];
+            examine(row, dependency);
+        }
+        work_.clear();
+    }
+
+    // The labels of the row's cells for the dependency's lhs into `into`; false when one of them
+    // holds a symbol of its own, which agrees with no other row.
+    bool signature(RowId row, std::uint32_t dependency, std::vector<std::uint32_t>& into) const {
+        into.clear();
+        for (AttributeId id : dependencies_[dependency].lhs) {
+            const Cell* found = cells_.find(cellKey(row, id));
+            if (found == nullptr) {
+                return false;
+            }
+            into.push_back(found->label);
+        }
+        return true;
+    }
+
+    static std::uint64_t hashOf(std::uint32_t dependency,
+                                const std::vector<std::uint32_t>& labels) {
+        std::uint64_t hash = mixed(0, dependency);
+        for (std::uint32_t label : labels) {
+            hash = mixed(hash, label);
+        }
+        return hash == SignatureTable::kEmpty ? 0 : hash;
+    }
+
+    void examine(RowId row, std::uint32_t dependency) {
+        if (!signature(row, dependency, signature_)) {
+            return;
+        }
+        const std::uint64_t hash = hashOf(dependency, signature_);
+        RowId match = kNone;
+        RowId* deadEntry = nullptr;
+        signatures_.probe(hash, [&](RowId& holder) {
+            const bool complete = signature(holder, dependency, holderSignature_);
+            if (complete && holderSignature_ == signature_) {
+                match = holder;
+                return true;
+            }
+            // Every row with the holder's old signature has moved on with it (they shared the
+            // classes that moved, and a class that moves is gone for good), so its entry is dead
+            // unless another signature hashes alike.
+            if (deadEntry == nullptr &&
+                (!complete || hashOf(dependency, holderSignature_) != hash)) {
+                deadEntry = &holder;
+            }
+            return false;
+        });
+        if (match != kNone) {
+            if (match != row) {
+                fire(dependency, match, row);
+            }
+        } else if (deadEntry != nullptr) {
+            *deadEntry = row;
+        } else {
+            signatures_.insertAnother(hash, row);
+        }
+    }
+
+    void fire(std::uint32_t dependency, RowId holder, RowId row) {
+        const auto step = static_cast<std::uint32_t>(taken_.size());
+        taken_.push_back({dependency, holder, row});
+        for (AttributeId id : dependencies_[dependency].rhs) {
+            join(step, holder, row, id);
+            if (finishedRow_ != kNone) {
+                return;
+            }
+        }
+    }
+
+    std::size_t classSize(std::uint32_t label, AttributeId name) const {
+        if (label == kLabelA) {
+            return aSize_[localName(name)] + 1;
+        }
+        return classes_[label - 1].rows.size();
+    }
+
+    // Makes `row` the root of its tree in the proof forest of `name`.
+    void reroot(RowId row, AttributeId name) {
+        RowId previous = kNone;
+        std::uint32_t previousStep = kNone;
+        RowId node = row;
+        while (node != kNone) {
+            Cell& cell = *cells_.find(cellKey(node, name));
+            const RowId next = cell.proofParent;
+            const std::uint32_t nextStep = cell.proofStep;
+            cell.proofParent = previous;
+            cell.proofStep = previousStep;
+            previous = node;
+            previousStep = nextStep;
+            node = next;
+        }
+    }
+
+    void relabel(RowId row, AttributeId name, Cell& cell, std::uint32_t label) {
+        cell.label = label;
+        if (label == kLabelA) {
+            ++aSize_[localName(name)];
+            if (++*aCount_.find(row) == universe_ && finishedRow_ == kNone) {
+                finishedRow_ = row;
+            }
+        }
+        for (std::uint32_t dependency : lhsUse_[localName(name)]) {
+            work_.emplace_back(row, dependency);
+        }
+    }
+
+    Cell& newCell(RowId row, AttributeId name) {
+        return cells_.insert(cellKey(row, name), Cell{kNone, kNone, kNone, false});
+    }
+
+    // Joins the symbols of `name` in the two rows, by step `step`.
+    void join(std::uint32_t step, RowId first, RowId second, AttributeId name) {
+        // Room for both cells first: from here on no insertion moves the cells held below.
+        cells_.reserve(2);
+        Cell* firstFound = cells_.find(cellKey(first, name));
+        Cell* secondFound = cells_.find(cellKey(second, name));
+        const bool firstOwn = firstFound == nullptr;
+        const bool secondOwn = secondFound == nullptr;
+        if (!firstOwn && !secondOwn && firstFound->label == secondFound->label) {
+            return;
+        }
+        const std::size_t firstSize = firstOwn ? 1 : classSize(firstFound->label, name);
+        const std::size_t secondSize = secondOwn ? 1 : classSize(secondFound->label, name);
+        // New cells hold no label until relabel gives them one.
+        Cell& firstCell = firstOwn ? newCell(first, name) : *firstFound;
+        Cell& secondCell = secondOwn ? newCell(second, name) : *secondFound;
+        // The smaller tree turns to hang from the other, so a path is never walked twice as often
+        // as the forest doubles.
+        if (firstSize <= secondSize) {
+            reroot(first, name);
+            firstCell.proofParent = second;
+            firstCell.proofStep = step;
+        } else {
+            reroot(second, name);
+            secondCell.proofParent = first;
+            secondCell.proofStep = step;
+        }
+        if (firstOwn && secondOwn) {
+            classes_.push_back({name, {first, second}});
+            const auto label = static_cast<std::uint32_t>(classes_.size());
+            relabel(first, name, firstCell, label);
+            relabel(second, name, secondCell, label);
+            return;
+        }
+        if (firstOwn || secondOwn) {
+            const RowId own = firstOwn ? first : second;
+            Cell& ownCell = firstOwn ? firstCell : secondCell;
+            const std::uint32_t label = firstOwn ? secondCell.label : firstCell.label;
+            if (label != kLabelA) {
+                classes_[label - 1].rows.push_back(own);
+            }
+            relabel(own, name, ownCell, label);
+            return;
+        }
+        std::uint32_t from = firstCell.label;
+        std::uint32_t into = secondCell.label;
+        // a never moves: each cell becomes a once, so moving the other side costs nothing extra.
+        if (from == kLabelA ||
+            (into != kLabelA && classes_[from - 1].rows.size() > classes_[into - 1].rows.size())) {
+            std::swap(from, into);
+        }
+        std::vector<RowId> moved = std::move(classes_[from - 1].rows);
+        classes_[from - 1].rows = {};
+        for (RowId row : moved) {
+            relabel(row, name, *cells_.find(cellKey(row, name)), into);
+        }
+        if (into != kLabelA) {
+            std::vector<RowId>& rows = classes_[into - 1].rows;
+            rows.insert(rows.end(), moved.begin(), moved.end());
+        }
+    }
+
+    struct PathRequest {
+        AttributeId name;
+        RowId first;
+        RowId second;
+    };
+
+    // The steps whose edges lie on the proof paths of the finished row's a cells, and, for each
+    // such step, on the paths that make its two rows agree on its lhs, and so on back.
+    std::vector<ChaseStep> certificateSteps() {
+        std::vector<PathRequest> requests;
+        for (AttributeId id : depNames_) {
+            requests.push_back({id, finishedRow_, kARow});
+        }
+        std::unordered_set<std::uint64_t> neededEdges;
+        std::vector<std::uint8_t> expanded(taken_.size(), 0);
+        std::unordered_set<RowId> ancestors;
+        while (!requests.empty()) {
+            const PathRequest request = requests.back();
+            requests.pop_back();
+            ancestors.clear();
+            for (RowId node = request.first; node != kNone;
+                 node = cells_.find(cellKey(node, request.name))->proofParent) {
+                ancestors.insert(node);
+            }
+            RowId meeting = request.second;
+            std::vector<std::uint32_t> pathSteps;
+            while (!ancestors.contains(meeting)) {
+                const Cell& cell = *cells_.find(cellKey(meeting, request.name));
+                pathSteps.push_back(cell.proofStep);
+                meeting = cell.proofParent;
+            }
+            for (RowId node = request.first; node != meeting;) {
+                const Cell& cell = *cells_.find(cellKey(node, request.name));
+                pathSteps.push_back(cell.proofStep);
+                node = cell.proofParent;
+            }
+            for (std::uint32_t step : pathSteps) {
+                if (step == kNone ||
+                    !neededEdges.insert((std::uint64_t{step} << 32) | request.name).second ||
+                    expanded[step] != 0) {
+                    continue;
+                }
+                expanded[step] = 1;
+                const TakenStep& taken = taken_[step];
+                for (AttributeId id : dependencies_[taken.dependency].lhs) {
+                    requests.push_back({id, taken.holder, taken.row});
+                }
+            }
+        }
+        std::vector<std::pair<std::uint32_t, AttributeId>> edges;
+        for (std::uint64_t edge : neededEdges) {
+            edges.emplace_back(static_cast<std::uint32_t>(edge >> 32),
+                               static_cast<AttributeId>(edge & 0xffffffffU));
+        }
+        std::ranges::sort(edges);
+        std::vector<ChaseStep> steps;
+        std::uint32_t lastStep = kNone;
+        for (const auto& [step, name] : edges) {
+            if (step != lastStep) {
+                const TakenStep& taken = taken_[step];
+                steps.push_back({taken.dependency,
+                                 std::min(taken.holder, taken.row),
+                                 std::max(taken.holder, taken.row),
+                                 {},
+                                 {}});
+                lastStep = step;
+            }
+            steps.back().names.push_back(name);
+        }
+        describeEffects(steps);
+        return steps;
+    }
+
+    // Replays the kept steps alone from the starting tableau to say which row each join gave a.
+    void describeEffects(std::vector<ChaseStep>& steps) const {
+        std::unordered_map<std::uint64_t, std::uint64_t> parent;
+        auto root = [&](std::uint64_t key) {
+            auto found = parent.find(key);
+            if (found == parent.end()) {
+                const Cell* cell = cells_.find(key);
+                if (cell != nullptr && cell->initial) {
+                    return cellKey(kARow, static_cast<AttributeId>(key & 0xffffffffU));
+                }
+                return key;
+            }
+            while (found != parent.end()) {
+                key = found->second;
+                found = parent.find(key);
+            }
+            return key;
+        };
+        for (ChaseStep& step : steps) {
+            for (AttributeId name : step.names) {
+                const std::uint64_t first = root(cellKey(static_cast<RowId>(step.firstRow), name));
+                const std::uint64_t second =
+                    root(cellKey(static_cast<RowId>(step.secondRow), name));
+                const std::uint64_t a = root(cellKey(kARow, name));
+                step.effects.push_back(second == a  ? ChaseEffect::firstGetsA
+                                       : first == a ? ChaseEffect::secondGetsA
+                                                    : ChaseEffect::symbolsJoined);
+                // Equal only if the certificate were wrong; the reference replay says so.
+                if (first == second) {
+                } else if (first != a) {
+                    parent[first] = second;
+                } else {
+                    parent[second] = first;
+                }
+            }
+        }
+    }
+
+    std::vector<TableauCell> finalChanges() const {
+        std::vector<TableauCell> changes;
+        cells_.forEach([&](std::uint64_t key, const Cell& cell) {
+            const auto row = static_cast<RowId>(key >> 32);
+            if (row != kARow && !cell.initial) {
+                changes.push_back({row, static_cast<AttributeId>(key & 0xffffffffU), cell.label});
+            }
+        });
+        std::ranges::sort(changes, [](const TableauCell& left, const TableauCell& right) {
+            return std::pair(left.row, left.name) < std::pair(right.row, right.name);
+        });
+        std::unordered_map<std::size_t, std::size_t> numberOf;
+        for (TableauCell& cell : changes) {
+            if (cell.symbol != kLabelA) {
+                cell.symbol = numberOf.try_emplace(cell.symbol, numberOf.size() + 1).first->second;
+            }
+        }
+        return changes;
+    }
+
+    const Decomposition& decomposition_;
+    const std::size_t universe_;
+    std::vector<FunctionalDependency> dependencies_;
+    std::vector<AttributeId> depNames_;               // every name of a dependency, ascending
+    std::vector<std::vector<std::uint32_t>> lhsUse_;  // per dependency name: the lhs that hold it
+    std::vector<std::uint32_t> emptyLhs_;             // dependencies with an empty lhs
+    std::vector<std::uint32_t> aSize_;                // per dependency name: rows holding a
+    std::vector<std::uint8_t> covered_;               // per dependency name: some scheme holds it
+    internal::CellTable<std::uint32_t> aCount_;       // per row that can change: its a cells
+    internal::CellTable<Cell> cells_;                 // by cellKey
+    std::vector<SymbolClass> classes_;
+    // From the hash of a dependency and a signature to a row that has it; several rows may share
+    // a hash, and an entry whose row has left its signature is taken over by the next row.
+    SignatureTable signatures_;
+    std::vector<std::pair<RowId, std::uint32_t>> work_;  // (row, dependency) to examine
+    std::vector<TakenStep> taken_;
+    RowId finishedRow_ = kNone;
+    std::vector<std::uint32_t> signature_;
+    std::vector<std::uint32_t> holderSignature_;
+};
+
+}  // namespace
+
+LosslessJoin decideLosslessJoin(const Decomposition& decomposition,
+                                const DependencyList& dependencies, std::size_t universe) {
+    return Chase(decomposition, dependencies, universe).run();
+}
+
+TwoSchemeReason twoSchemeReason(const Decomposition& decomposition,
+                                const DependencyList& dependencies, std::size_t universe) {
+    auto at = decomposition.begin();
+    const AttributeSetView firstScheme = *at;
+    const AttributeSetView secondScheme = *++at;
+    std::vector<AttributeId> first(firstScheme.begin(), firstScheme.end());
+    std::vector<AttributeId> second(secondScheme.begin(), secondScheme.end());
+    std::ranges::sort(first);
+    std::ranges::sort(second);
+    TwoSchemeReason reason;
+    std::ranges::set_intersection(first, second, std::back_inserter(reason.common));
+    std::ranges::set_difference(first, second, std::back_inserter(reason.firstRest));
+    std::ranges::set_difference(second, first, std::back_inserter(reason.secondRest));
+    AttributeSet start(std::max(universe, dependencies.idLimit()));
+    for (AttributeId id : reason.common) {
+        start.insertAttribute(id);
+    }
+    const AttributeSet closure = attributeClosure(start, dependencies);
+    auto holdsAll = [&](const std::vector<AttributeId>& ids) {
+        return std::ranges::all_of(ids, [&](AttributeId id) { return closure.contains(id); });
+    };
+    reason.determinesFirstRest = holdsAll(reason.firstRest);
+    reason.determinesSecondRest = holdsAll(reason.secondRest);
+    return reason;
+}
+
+}  // namespace fdpreserve
