@@ -83,7 +83,7 @@ class Chase {
                 emptyLhs_.push_back(static_cast<std::uint32_t>(dependencies_.size() - 1));
             }
         }
-        std::ranges::sort(depNames_);
+        std::sort(depNames_.begin(), depNames_.end());
         depNames_.erase(std::unique(depNames_.begin(), depNames_.end()), depNames_.end());
         lhsUse_.resize(depNames_.size());
         for (std::size_t d = 0; d < dependencies_.size(); ++d) {
@@ -124,10 +124,12 @@ class Chase {
 
   private:
     std::size_t localName(AttributeId id) const {
-        return static_cast<std::size_t>(std::ranges::lower_bound(depNames_, id) -
+        return static_cast<std::size_t>(std::lower_bound(depNames_.begin(), depNames_.end(), id) -
                                         depNames_.begin());
     }
-    bool isDepName(AttributeId id) const { return std::ranges::binary_search(depNames_, id); }
+    bool isDepName(AttributeId id) const {
+        return std::binary_search(depNames_.begin(), depNames_.end(), id);
+    }
 
     // One pass over the schemes: which dependency names some scheme holds, and the starting cells
     // of the rows that hold a name of some lhs (no other row ever changes). Returns a row whose
@@ -405,7 +407,7 @@ class Chase {
             edges.emplace_back(static_cast<std::uint32_t>(edge >> 32),
                                static_cast<AttributeId>(edge & 0xffffffffU));
         }
-        std::ranges::sort(edges);
+        std::sort(edges.begin(), edges.end());
         std::vector<ChaseStep> steps;
         std::uint32_t lastStep = kNone;
         for (const auto& [step, name] : edges) {
@@ -470,9 +472,10 @@ class Chase {
                 changes.push_back({row, static_cast<AttributeId>(key & 0xffffffffU), cell.label});
             }
         });
-        std::ranges::sort(changes, [](const TableauCell& left, const TableauCell& right) {
-            return std::pair(left.row, left.name) < std::pair(right.row, right.name);
-        });
+        std::sort(changes.begin(), changes.end(),
+                  [](const TableauCell& left, const TableauCell& right) {
+                      return std::pair(left.row, left.name) < std::pair(right.row, right.name);
+                  });
         std::unordered_map<std::size_t, std::size_t> numberOf;
         for (TableauCell& cell : changes) {
             if (cell.symbol != kLabelA) {
@@ -517,19 +520,23 @@ TwoSchemeReason twoSchemeReason(const Decomposition& decomposition,
     const AttributeSetView secondScheme = *++at;
     std::vector<AttributeId> first(firstScheme.begin(), firstScheme.end());
     std::vector<AttributeId> second(secondScheme.begin(), secondScheme.end());
-    std::ranges::sort(first);
-    std::ranges::sort(second);
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
     TwoSchemeReason reason;
-    std::ranges::set_intersection(first, second, std::back_inserter(reason.common));
-    std::ranges::set_difference(first, second, std::back_inserter(reason.firstRest));
-    std::ranges::set_difference(second, first, std::back_inserter(reason.secondRest));
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(),
+                          std::back_inserter(reason.common));
+    std::set_difference(first.begin(), first.end(), second.begin(), second.end(),
+                        std::back_inserter(reason.firstRest));
+    std::set_difference(second.begin(), second.end(), first.begin(), first.end(),
+                        std::back_inserter(reason.secondRest));
     AttributeSet start(std::max(universe, dependencies.idLimit()));
     for (AttributeId id : reason.common) {
         start.insertAttribute(id);
     }
     const AttributeSet closure = attributeClosure(start, dependencies);
     auto holdsAll = [&](const std::vector<AttributeId>& ids) {
-        return std::ranges::all_of(ids, [&](AttributeId id) { return closure.contains(id); });
+        return std::all_of(ids.begin(), ids.end(),
+                           [&](AttributeId id) { return closure.contains(id); });
     };
     reason.determinesFirstRest = holdsAll(reason.firstRest);
     reason.determinesSecondRest = holdsAll(reason.secondRest);

@@ -88,7 +88,7 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     if (start.empty() || candidates.empty()) {
         return;
     }
-    if (!std::ranges::equal(start, keptStart_)) {
+    if (!std::equal(start.begin(), start.end(), keptStart_.begin(), keptStart_.end())) {
         startClosureOf(start);
     }
     for (LocalName name : candidates) {
