@@ -27,7 +27,7 @@ namespace fdpreserve {
 namespace {
 
 constexpr std::string_view kProgram = "fdpreserve-explain";
-constexpr std::string_view kUsage = "fdpreserve-explain [--json] PROBLEM-FILE";
+constexpr std::string_view kUsage = "fdpreserve-explain [--json] [--trace] PROBLEM-FILE";
 constexpr std::string_view kStandardInput = "-";
 
 std::string usageText() {
@@ -42,6 +42,8 @@ std::string usageText() {
         "goes to standard output; no file is written.\n"
         "\n"
         "  --json       write the report as one JSON document\n"
+        "  --trace      add, for every dependency, the passes of the textbook's test: every\n"
+        "               scheme of every pass, until a pass adds nothing (at most 1000 rows)\n"
         "  -h, --help   show this text\n"
         "  --version    show the version\n"
         "  --           every argument after it is a path\n"
@@ -57,6 +59,7 @@ enum class Request { report, help, version };
 struct CommandLine {
     Request request = Request::report;
     bool json = false;
+    PassTrace passTrace = PassTrace::omitted;
     std::optional<std::string_view> path;
 };
 
@@ -86,6 +89,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             return line;
         } else if (argument == "--json") {
             line.json = true;
+        } else if (argument == "--trace") {
+            line.passTrace = PassTrace::included;
         } else {
             reportFailure(kProgram, "unknown option '" + printable(argument) + "'" + usageHint);
             return std::nullopt;
@@ -183,9 +188,9 @@ int runExplanation(int argc, char** argv) {
         // from here on that is part of the writing.
         doing = "writing the report";
         if (line->json) {
-            writeJsonReport(*problem, explained, output.stream());
+            writeJsonReport(*problem, explained, output.stream(), line->passTrace);
         } else {
-            writeTextReport(*problem, explained, output.stream());
+            writeTextReport(*problem, explained, output.stream(), line->passTrace);
         }
         if (!output.finish()) {
             return kExitTrouble;

@@ -1,0 +1,25 @@
+// How the text report shows names and sets of names.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set_list.h"
+
+namespace fdpreserve {
+
+// A name as the report shows it: by printable(), but the empty name, which would vanish between
+// commas, braces or an arrow, as "". The name made of two quotes, which would then read as the
+// empty one, is escaped as \x22\x22.
+std::string shownName(std::string_view name);
+
+// Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
+std::size_t displayWidth(std::string_view text);
+
+// Names joined by commas, in the order given; and the same in braces.
+std::string shownList(const AttributeNames& names, AttributeSetView ids);
+std::string shownSet(const AttributeNames& names, AttributeSetView ids);
+
+}  // namespace fdpreserve
