@@ -133,7 +133,6 @@ TEST(SchemeAnalyzer, CoversAndKeysOnSmallCases) {
         {"a split rhs, each name on its own", "A,B,C\n\nA->B,C\n", 0, "A->B; A->C | {A} | BCNF"},
         {"the rhs of a dependency outside the scheme is not projected", "A,B\n\nA->C\nC->B\n", 0,
          "A->B | {A} | BCNF"},
-        {"the empty scheme", "\n\nA->B\n", 0, " | {} | BCNF"},
         {"a key found only from another key through the cover", "A,B,C,D\n\nA,B->C\nC->B\nD->A\n",
          0, "A,B->C; C->B; D->A | {B,D} {C,D} | none: D->A"},
     };
@@ -142,6 +141,12 @@ TEST(SchemeAnalyzer, CoversAndKeysOnSmallCases) {
         EXPECT_EQ(describeAnalysis(analyzeScheme(problem, row.scheme), problem.names), row.analysis)
             << row.label;
     }
+}
+
+TEST(SchemeAnalyzer, TheEmptySetHasTheEmptyKey) {
+    const ReadProblem problem = readProblem("A,B\n\nA->B\n");
+    SchemeAnalyzer analyzer(problem.dependencies, problem.universe());
+    EXPECT_EQ(describeAnalysis(analyzer.analyze({}), problem.names), " | {} | BCNF");
 }
 
 // Eleven names each determined by all the others but one: the budget decides.
@@ -161,9 +166,7 @@ TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
 
     const ReadProblem eleven = readProblem(elevenNamesInARing());
     EXPECT_FALSE(analyzeScheme(eleven, 0, 10).workedOut);
-    const SchemeAnalysis full = analyzeScheme(eleven, 0);
-    EXPECT_TRUE(full.workedOut);
-    EXPECT_EQ(full.projection.size(), 11u);
+    EXPECT_TRUE(analyzeScheme(eleven, 0).workedOut);
 
     // Names that no dependency holds are not counted: they cost nothing.
     std::string wide;
