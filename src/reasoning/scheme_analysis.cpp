@@ -35,9 +35,11 @@ ProjectedDependency projected(const LocalDependency& dependency,
 }  // namespace
 
 SchemeAnalyzer::SchemeAnalyzer(const DependencyList& dependencies, std::size_t universe,
-                               std::size_t budget)
+                               std::size_t budget, std::size_t reportBudget)
     : closure_(std::make_unique<internal::IndexedClosure>(dependencies, universe)),
-      budget_(budget) {}
+      closureCost_(internal::WorkBudget::closureCost(dependencies.size())),
+      budget_(budget),
+      reportLeft_(reportBudget) {}
 
 SchemeAnalyzer::~SchemeAnalyzer() = default;
 
@@ -48,15 +50,21 @@ SchemeAnalysis SchemeAnalyzer::analyze(AttributeSetView scheme) {
         const bool mentioned = closure_->localName(id) != internal::IndexedClosure::kUnmentioned;
         (mentioned ? held_ : inert_).push_back(id);
     }
-    SchemeAnalysis analysis;
     if (held_.size() > kWidestLocalScheme) {
-        return analysis;
+        return {};
     }
-    internal::WorkBudget budget = held_.size() <= kAlwaysWorkedOut
-                                      ? internal::WorkBudget::unlimited()
-                                      : internal::WorkBudget::of(budget_);
+    const bool always = held_.size() <= kAlwaysWorkedOut;
+    internal::WorkBudget budget = always ? internal::WorkBudget::unlimited()
+                                         : internal::WorkBudget::of(std::min(budget_, reportLeft_));
+    SchemeAnalysis analysis = workOut(budget);
+    reportLeft_ -= always ? 0 : budget.spent();
+    return analysis;
+}
+
+SchemeAnalysis SchemeAnalyzer::workOut(internal::WorkBudget& budget) {
+    SchemeAnalysis analysis;
     const std::optional<std::vector<LocalDependency>> cover =
-        internal::projectOntoScheme(*closure_, held_, budget);
+        internal::projectOntoScheme(*closure_, held_, closureCost_, budget);
     if (!cover) {
         return analysis;
     }
@@ -78,7 +86,7 @@ SchemeAnalysis SchemeAnalyzer::analyze(AttributeSetView scheme) {
     const LocalDependency* notKeyLhs = nullptr;
     const LocalDependency* notKeyLhsNorPrime = nullptr;
     for (const LocalDependency& dependency : *cover) {
-        if (!budget.spend()) {
+        if (!budget.spend(internal::WorkBudget::closureCost(cover->size()))) {
             return analysis;
         }
         const bool lhsIsKey =

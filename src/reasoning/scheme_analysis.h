@@ -15,6 +15,7 @@ namespace fdpreserve {
 
 namespace internal {
 class IndexedClosure;
+class WorkBudget;
 }  // namespace internal
 
 // lhs -> rhs inside a scheme, with a single name on the right; lhs lists ids ascending, which is
@@ -53,19 +54,24 @@ struct SchemeAnalysis {
 // Works out schemes one at a time under one dependency list. The projection and the keys of a
 // scheme can be exponential in its names, so each scheme gets a budget of work: a scheme whose
 // names that some dependency holds number at most kAlwaysWorkedOut is always worked out, one with
-// more than 64 such names never, and the rest while their work fits `budget` units (a unit is one
-// closure, under the list or inside the scheme). Names of a scheme that no dependency holds cost
-// nothing: they are in every key and in no projected dependency.
+// more than 64 such names never, and the rest while their work fits `budget` units and what is
+// left of `reportBudget`, which all such schemes of one analyzer share, so that no report is slow
+// however many schemes it holds. A unit is about a microsecond: a closure under up to 256
+// dependencies, the list's or a scheme's cover, costs one, a closure under more one for every 256.
+// Names of a scheme that no dependency holds cost nothing: they are in every key and in no
+// projected dependency. The same schemes asked in the same order get the same answers.
 class SchemeAnalyzer {
   public:
     static constexpr std::size_t kAlwaysWorkedOut = 10;
-    // About 20 ms on the densest family of bench/ (66 names, 660 dependencies), whose schemes fit
-    // in far less.
+    // About 20 ms for a scheme; the schemes of every family of bench/ fit in far less.
     static constexpr std::size_t kDefaultBudget = 20000;
+    // About a second for a whole report.
+    static constexpr std::size_t kDefaultReportBudget = 1000000;
 
     // Every id of the list must be below `universe`. Copies what it needs of the list.
     SchemeAnalyzer(const DependencyList& dependencies, std::size_t universe,
-                   std::size_t budget = kDefaultBudget);
+                   std::size_t budget = kDefaultBudget,
+                   std::size_t reportBudget = kDefaultReportBudget);
     ~SchemeAnalyzer();
     SchemeAnalyzer(const SchemeAnalyzer&) = delete;
     SchemeAnalyzer& operator=(const SchemeAnalyzer&) = delete;
@@ -75,8 +81,13 @@ class SchemeAnalyzer {
     SchemeAnalysis analyze(AttributeSetView scheme);
 
   private:
+    // The account of held_ and inert_ within `budget`.
+    SchemeAnalysis workOut(internal::WorkBudget& budget);
+
     std::unique_ptr<internal::IndexedClosure> closure_;
+    std::size_t closureCost_;  // of a closure under the whole list
     std::size_t budget_;
+    std::size_t reportLeft_;
     std::vector<AttributeId> held_;   // the scheme's names that some dependency holds
     std::vector<AttributeId> inert_;  // the others
 };

@@ -168,6 +168,20 @@ TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
     EXPECT_FALSE(analyzeScheme(eleven, 0, 10).workedOut);
     EXPECT_TRUE(analyzeScheme(eleven, 0).workedOut);
 
+    // The schemes of one analyzer share what the report may spend (the ring takes about 400
+    // units); ten names still cost nothing.
+    const ReadProblem twice = readProblem(
+        "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10\nA0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10\n"
+        "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9\n" +
+        elevenNamesInARing().substr(elevenNamesInARing().find("\n") + 1));
+    SchemeAnalyzer shared(twice.dependencies, twice.universe(), SchemeAnalyzer::kDefaultBudget,
+                          600);
+    std::vector<bool> workedOut;
+    for (AttributeSetView scheme : twice.decomposition) {
+        workedOut.push_back(shared.analyze(scheme).workedOut);
+    }
+    EXPECT_EQ(workedOut, (std::vector<bool>{true, false, true}));
+
     // Names that no dependency holds are not counted: they cost nothing.
     std::string wide;
     for (int i = 0; i < 100; ++i) {

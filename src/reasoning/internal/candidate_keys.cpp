@@ -16,7 +16,7 @@ std::optional<LocalSet> shrinkToKey(LocalSet set, const std::vector<LocalDepende
         if ((set & name) == 0) {
             continue;
         }
-        if (!budget.spend()) {
+        if (!budget.spend(WorkBudget::closureCost(cover.size()))) {
             return std::nullopt;
         }
         if (localClosure(set & ~name, cover) == scheme) {

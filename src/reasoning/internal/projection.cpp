@@ -75,6 +75,7 @@ LocalSet bitsAbove(LocalSet set) {
 
 // Every X -> A of the projection with X minimal for A; nothing once the budget is spent.
 std::optional<std::vector<LocalDependency>> minimalLhsDependencies(SchemeClosures& closures,
+                                                                   std::size_t closureCost,
                                                                    WorkBudget& budget) {
     std::vector<LocalDependency> found;
     // The closure of every set that passed; the empty set's closure is empty, as for any start.
@@ -103,7 +104,7 @@ std::optional<std::vector<LocalDependency>> minimalLhsDependencies(SchemeClosure
                 if (!passes) {
                     continue;
                 }
-                if (!budget.spend()) {
+                if (!budget.spend(closureCost)) {
                     return std::nullopt;
                 }
                 const LocalSet closure = closures.closureOf(grown);
@@ -123,9 +124,11 @@ std::optional<std::vector<LocalDependency>> minimalLhsDependencies(SchemeClosure
 
 std::optional<std::vector<LocalDependency>> projectOntoScheme(IndexedClosure& closure,
                                                               std::span<const AttributeId> names,
+                                                              std::size_t closureCost,
                                                               WorkBudget& budget) {
     SchemeClosures closures(closure, names);
-    std::optional<std::vector<LocalDependency>> minimal = minimalLhsDependencies(closures, budget);
+    std::optional<std::vector<LocalDependency>> minimal =
+        minimalLhsDependencies(closures, closureCost, budget);
     if (!minimal) {
         return std::nullopt;
     }
@@ -146,7 +149,7 @@ std::optional<std::vector<LocalDependency>> projectOntoScheme(IndexedClosure& cl
                       candidates.begin() + static_cast<std::ptrdiff_t>(i));
         others.insert(others.end(), candidates.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                       candidates.end());
-        if (!budget.spend()) {
+        if (!budget.spend(WorkBudget::closureCost(others.size()))) {
             return std::nullopt;
         }
         if ((localClosure(candidates[i].lhs, others) & localBit(candidates[i].rhs)) != 0) {
