@@ -19,7 +19,8 @@ namespace fdpreserve {
 // their names in name order, each once (the line B,A,A->C as A,B->C), and with their line numbers
 // to find the lines as written; sets in braces. Names are shown by printable(), so every block
 // line stays one line, but the empty name as "" (and the name of two quotes, which would read as
-// it, as \x22\x22). Writing stops once `out` fails.
+// it, as \x22\x22). With the passes included, each dependency block ends with their table
+// (SchemeAccountsText::writeTrace). Writing stops once `out` fails.
 void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out,
                      PassTrace passTrace = PassTrace::omitted);
 
