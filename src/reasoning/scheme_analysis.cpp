@@ -50,6 +50,17 @@ SchemeAnalysis SchemeAnalyzer::analyze(AttributeSetView scheme) {
         const bool mentioned = closure_->localName(id) != internal::IndexedClosure::kUnmentioned;
         (mentioned ? held_ : inert_).push_back(id);
     }
+    // Without a name that makes a dependency fire nothing holds inside the scheme: the answer of
+    // most schemes of a long file, given without a closure (the lines family of bench/).
+    const bool anyFires = std::any_of(held_.begin(), held_.end(), [&](AttributeId id) {
+        return closure_->canFire(closure_->localName(id));
+    });
+    if (!anyFires) {
+        SchemeAnalysis analysis;
+        analysis.workedOut = true;
+        analysis.keys.emplace_back(scheme.begin(), scheme.end());
+        return analysis;
+    }
     if (held_.size() > kWidestLocalScheme) {
         return {};
     }
