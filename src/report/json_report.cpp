@@ -2,13 +2,17 @@
 #include "report/json_report.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "reasoning/preservation_trace.h"
+#include "reasoning/scheme_analysis.h"
 #include "report/json_diagnostics.h"
 #include "report/lossless_json.h"
+#include "report/scheme_account_json.h"
 #include "util/json_string.h"
 
 namespace fdpreserve {
@@ -20,6 +24,8 @@ class JsonLine {
 
     void clear() { text_.clear(); }
     const std::string& text() const { return text_; }
+    // For the writers of report/scheme_account_json.h, which append to the line.
+    std::string& buffer() { return text_; }
 
     void raw(std::string_view text) { text_ += text; }
     void number(std::size_t value) { text_ += std::to_string(value); }
@@ -41,8 +47,26 @@ class JsonLine {
     std::string text_;
 };
 
+void buildSteps(JsonLine& line, const std::vector<DerivationStep>& steps) {
+    line.raw(", \"steps\": [");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const DerivationStep& step = steps[i];
+        line.raw(i == 0 ? "{\"scheme\": " : ", {\"scheme\": ");
+        line.number(step.scheme);
+        line.raw(", \"from\": ");
+        line.names(step.from);
+        line.raw(", \"adds\": ");
+        line.names(step.adds);
+        line.raw("}");
+    }
+    line.raw("]");
+}
+
+// A lost dependency's steps are those that grow its lhs until no scheme adds a name. The repair's
+// normal form comes from `schemes`; the passes from `tracer` when there is one.
 void buildDependency(JsonLine& line, std::size_t fileLine, const FunctionalDependency& dependency,
-                     const DependencyExplanation& explanation) {
+                     const DependencyExplanation& explanation, SchemeAnalyzer& schemes,
+                     PassTracer* tracer, const AttributeNames& names) {
     line.raw("{\"line\": ");
     line.number(fileLine);
     line.raw(", \"lhs\": ");
@@ -50,27 +74,23 @@ void buildDependency(JsonLine& line, std::size_t fileLine, const FunctionalDepen
     line.raw(", \"rhs\": ");
     line.names(dependency.rhs);
     if (explanation.preserved) {
-        line.raw(", \"preserved\": true, \"steps\": [");
-        for (std::size_t i = 0; i < explanation.steps.size(); ++i) {
-            const DerivationStep& step = explanation.steps[i];
-            line.raw(i == 0 ? "{\"scheme\": " : ", {\"scheme\": ");
-            line.number(step.scheme);
-            line.raw(", \"from\": ");
-            line.names(step.from);
-            line.raw(", \"adds\": ");
-            line.names(step.adds);
-            line.raw("}");
-        }
-        line.raw("]}");
+        line.raw(", \"preserved\": true");
+        buildSteps(line, explanation.steps);
     } else {
-        line.raw(", \"preserved\": false, \"reached\": ");
+        line.raw(", \"preserved\": false");
+        buildSteps(line, explanation.steps);
+        line.raw(", \"reached\": ");
         line.names(explanation.reached);
         line.raw(", \"missing\": ");
         line.names(explanation.missing);
         line.raw(", \"repair\": ");
         line.names(explanation.repair);
-        line.raw("}");
+        appendRepairNormalFormJson(line.buffer(), names, schemes.analyze(explanation.repair));
     }
+    if (tracer != nullptr) {
+        appendTraceJson(line.buffer(), names, tracer->trace(dependency));
+    }
+    line.raw("}");
 }
 
 // The separator before item `index` of an array whose items stand one per line.
@@ -81,7 +101,13 @@ std::string_view itemStart(std::size_t index) {
 }  // namespace
 
 void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
-                     const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
+                     const std::vector<Diagnostic>& diagnostics, std::ostream& out,
+                     PassTrace passTrace) {
+    SchemeAnalyzer schemes(problem.dependencies, problem.universe());
+    std::optional<PassTracer> tracer;
+    if (passTrace == PassTrace::included) {
+        tracer.emplace(problem.decomposition, problem.dependencies, problem.universe());
+    }
     out << "{\n  \"verdict\": "
         << (explained.allPreserved() ? "\"preserved\"" : "\"not preserved\"")
         << ",\n  \"schemes\": [";
@@ -97,6 +123,7 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
         line.number(schemeLine(index));
         line.raw(", \"names\": ");
         line.names(scheme);
+        appendSchemeAccountJson(line.buffer(), problem.names, schemes.analyze(scheme));
         line.raw("}");
         out << line.text();
         ++index;
@@ -107,7 +134,8 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
                           const DependencyExplanation& explanation) {
         line.clear();
         line.raw(itemStart(dependencyIndex));
-        buildDependency(line, dependencyLine(problem, dependencyIndex), dependency, explanation);
+        buildDependency(line, dependencyLine(problem, dependencyIndex), dependency, explanation,
+                        schemes, tracer ? &*tracer : nullptr, problem.names);
         out << line.text();
         any = true;
         return static_cast<bool>(out);

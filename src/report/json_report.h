@@ -8,20 +8,30 @@
 #include "diagnostics/diagnostic.h"
 #include "problem/problem.h"
 #include "report/explained_dependencies.h"
+#include "report/pass_trace.h"
 
 namespace fdpreserve {
 
 // Writes one JSON object with the fields, in this order:
 //   "verdict": "preserved" or "not preserved";
-//   "schemes": [{"line": 1, "names": [...]}, ...], one per scheme in file order;
+//   "schemes": [{"line": 1, "names": [...], ...}, ...], one per scheme in file order, each with
+//     its account (SchemeAnalysis): "projection": [{"lhs", "rhs"}, ...], "keys": [[...], ...],
+//     "normal_form": "BCNF", "3NF" or "none", and "violation": {"lhs", "rhs"} unless BCNF; or
+//     "worked_out": false alone when the scheme's work would pass its budget;
 //   "dependencies": one object per dependency in file order, {"line", "lhs", "rhs",
 //     "preserved": true, "steps": [{"scheme", "from", "adds"}, ...]} or {"line", "lhs", "rhs",
-//     "preserved": false, "reached", "missing", "repair"}; "scheme" indexes "schemes";
+//     "preserved": false, "steps", "reached", "missing", "repair", "repair_normal_form"} with
+//     "repair_violation" {"lhs", "rhs"} when the repair's scheme is not in BCNF
+//     ("repair_normal_form" is null when that scheme was not worked out); "scheme" indexes
+//     "schemes". A lost dependency's steps grow its lhs until no scheme adds a name.
+//   With the passes included, every dependency ends with "trace": [{"pass", "scheme", "shared",
+//     "closure", "adds"}, ...] (PreservationTrace) and "trace_complete": true or false.
 //   "diagnostics": `diagnostics` as writeJsonDiagnostics writes them.
 // Every set is a list of names in name order, each written by appendJsonString, so any bytes come
 // back exactly. One scheme or dependency per line; the document ends with a line end. Writing
 // stops once `out` fails.
 void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
-                     const std::vector<Diagnostic>& diagnostics, std::ostream& out);
+                     const std::vector<Diagnostic>& diagnostics, std::ostream& out,
+                     PassTrace passTrace = PassTrace::omitted);
 
 }  // namespace fdpreserve

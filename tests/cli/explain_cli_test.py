@@ -61,6 +61,14 @@ ODD_PROBLEMS = [
 ]
 
 
+# The fields of a scheme: worked out, in Boyce-Codd normal form or not, or over its budget.
+SCHEME_FIELDS = [
+    ["line", "names", "projection", "keys", "normal_form"],
+    ["line", "names", "projection", "keys", "normal_form", "violation"],
+    ["line", "names", "worked_out"],
+]
+
+
 def run(args, stdin=subprocess.DEVNULL, input=None):
     if input is not None:
         stdin = None
@@ -206,7 +214,9 @@ class JsonReport(ExplainTestCase):
                 lines = file_lines(text)
                 check_diagnostics(self, document["diagnostics"], lines)
                 for index, scheme in enumerate(document["schemes"]):
-                    self.assertEqual(list(scheme), ["line", "names"])
+                    self.assertIn(list(scheme), SCHEME_FIELDS)
+                    if "normal_form" in scheme:
+                        self.assertEqual("violation" in scheme, scheme["normal_form"] != "BCNF")
                     self.assertEqual(scheme["line"], index + 1)
                     names = names_as_bytes(scheme["names"])
                     self.assertEqual(names, sorted(set(lines[index].split(b","))))
@@ -273,23 +283,30 @@ class JsonReport(ExplainTestCase):
     def check_explanation(self, document, dependency):
         lhs = set(names_as_bytes(dependency["lhs"]))
         rhs = set(names_as_bytes(dependency["rhs"]))
-        sets = [key for key in dependency if key not in ("line", "preserved")]
+        sets = [key for key in dependency
+                if key not in ("line", "preserved", "repair_normal_form", "repair_violation")]
         for key in sets:
             self.assertIsInstance(dependency[key], list)
+        # The steps mean the same on both: each takes what was reached inside a scheme and adds
+        # names of that scheme; a lost dependency's steps end at its reached set.
+        stepped = set(lhs)
+        for step in dependency["steps"]:
+            self.assertEqual(list(step), ["scheme", "from", "adds"])
+            scheme = set(names_as_bytes(document["schemes"][step["scheme"]]["names"]))
+            self.assertEqual(set(names_as_bytes(step["from"])), stepped & scheme)
+            adds = set(names_as_bytes(step["adds"]))
+            self.assertTrue(adds and adds <= scheme - stepped, step)
+            stepped |= adds
         if dependency["preserved"]:
             self.assertEqual(list(dependency), ["line", "lhs", "rhs", "preserved", "steps"])
-            reached = set(lhs)
-            for step in dependency["steps"]:
-                self.assertEqual(list(step), ["scheme", "from", "adds"])
-                scheme = set(names_as_bytes(document["schemes"][step["scheme"]]["names"]))
-                self.assertEqual(set(names_as_bytes(step["from"])), reached & scheme)
-                adds = set(names_as_bytes(step["adds"]))
-                self.assertTrue(adds and adds <= scheme - reached, step)
-                reached |= adds
-            self.assertLessEqual(rhs, reached)
+            self.assertLessEqual(rhs, stepped)
         else:
-            self.assertEqual(list(dependency),
-                             ["line", "lhs", "rhs", "preserved", "reached", "missing", "repair"])
+            fields = ["line", "lhs", "rhs", "preserved", "steps", "reached", "missing", "repair",
+                      "repair_normal_form"]
+            if dependency["repair_normal_form"] not in ("BCNF", None):
+                fields.append("repair_violation")
+            self.assertEqual(list(dependency), fields)
+            self.assertEqual(stepped, set(names_as_bytes(dependency["reached"])))
             reached = names_as_bytes(dependency["reached"])
             missing = names_as_bytes(dependency["missing"])
             self.assertLessEqual(lhs, set(reached))
@@ -418,6 +435,90 @@ class Information(ExplainTestCase):
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
                 self.assertTrue(result.stdout.startswith(start), result.stdout)
         self.assertIn(b"Exit status", self.explain("--help").stdout)
+
+
+def closure(start, dependencies):
+    reached = set(start)
+    grew = True
+    while grew and reached:
+        grew = False
+        for lhs, rhs in dependencies:
+            if lhs <= reached and not rhs <= reached:
+                reached |= rhs
+                grew = True
+    return reached
+
+
+class Trace(ExplainTestCase):
+    def trace_report(self, path):
+        result = self.explain("--json", "--trace", path)
+        self.assertIn(result.returncode, (0, 1), result.stderr)
+        return json.loads(result.stdout)
+
+    def test_the_passes_replay_by_their_definition_on_every_problem(self):
+        for label, text in every_problem():
+            with self.subTest(label):
+                path = self.write("problem.txt", text)
+                document = self.trace_report(path)
+                plain = self.json_report(path)[1]
+                schemes = [set(names_as_bytes(s["names"])) for s in document["schemes"]]
+                dependencies = [(set(names_as_bytes(d["lhs"])), set(names_as_bytes(d["rhs"])))
+                                for d in document["dependencies"]]
+                for dependency, without in zip(document["dependencies"], plain["dependencies"]):
+                    # The passes only add fields at the end.
+                    self.assertEqual(list(dependency)[-2:], ["trace", "trace_complete"])
+                    self.assertEqual({k: v for k, v in dependency.items()
+                                      if k not in ("trace", "trace_complete")}, without)
+                    self.check_passes(dependency, schemes, dependencies)
+
+    def check_passes(self, dependency, schemes, dependencies):
+        rows = dependency["trace"]
+        result = set(names_as_bytes(dependency["lhs"]))
+        expected_pass, expected_scheme, added = 1, 0, False
+        for row in rows:
+            self.assertEqual(list(row), ["pass", "scheme", "shared", "closure", "adds"])
+            self.assertEqual((row["pass"], row["scheme"]), (expected_pass, expected_scheme))
+            shared = result & schemes[row["scheme"]]
+            self.assertEqual(names_as_bytes(row["shared"]), sorted(shared))
+            full = closure(shared, dependencies)
+            self.assertEqual(names_as_bytes(row["closure"]), sorted(full))
+            adds = (full & schemes[row["scheme"]]) - result
+            self.assertEqual(names_as_bytes(row["adds"]), sorted(adds))
+            result |= adds
+            added = added or bool(adds)
+            expected_scheme += 1
+            if expected_scheme == len(schemes):
+                if not added:
+                    expected_pass = None  # no row may follow a pass that added nothing
+                else:
+                    expected_pass, expected_scheme, added = expected_pass + 1, 0, False
+        self.assertTrue(dependency["trace_complete"])
+        self.assertTrue(expected_pass is None or not schemes, rows[-3:])
+        rhs = set(names_as_bytes(dependency["rhs"]))
+        self.assertEqual(rhs <= result, dependency["preserved"])
+
+    def test_a_trace_stops_after_a_thousand_rows_and_the_report_goes_on(self):
+        # A chain listed last first needs a pass per name: 1,200 schemes times passes.
+        count = 1200
+        schemes = b"".join(b"A%d,A%d\n" % (i, i + 1) for i in range(count))
+        text = schemes + b"\nA%d->A0\nA0->A1\n" % count
+        path = self.write("problem.txt", text)
+        document = self.trace_report(path)
+        first, second = document["dependencies"]
+        self.assertEqual((len(first["trace"]), first["trace_complete"]), (1000, False))
+        self.assertEqual((len(second["trace"]), second["trace_complete"]), (1000, False))
+        report = self.explain("--trace", path)
+        self.assertEqual(report.returncode, 1, report.stderr)
+        self.assertEqual(report.stdout.count(b"the trace stops after 1000 rows"), 2)
+        self.assertIn(b"A0->A1 is preserved", report.stdout)
+
+    def test_the_text_shows_each_pass_and_its_result(self):
+        path = str(EXAMPLES / "ring-of-four.txt")
+        report = self.explain("--trace", path).stdout.decode()
+        last = report[report.index("D->A"):]
+        self.assertEqual(
+            re.findall(r"result after pass (\d): (\S+)", last),
+            [("1", "{C,D}"), ("2", "{B,C,D}"), ("3", "{A,B,C,D}"), ("4", "{A,B,C,D}")])
 
 
 class Trouble(ExplainTestCase):

@@ -163,7 +163,7 @@ def check_explain_reports(binary: str, readme: pathlib.Path, examples: pathlib.P
     shown = set()
     lines = readme.read_text(encoding="utf-8").split("\n")
     for start, before, block in fenced_blocks(lines)[0]:
-        commands = re.findall(r"`fdpreserve-explain( --json)? examples/([^`/ ]+)`", before)
+        commands = re.findall(r"`fdpreserve-explain( --json| --trace)? examples/([^`/ ]+)`", before)
         if len(commands) != 1:
             continue
         option, name = commands[0]
@@ -177,7 +177,7 @@ def check_explain_reports(binary: str, readme: pathlib.Path, examples: pathlib.P
                             + describe_difference(run.stdout, block))
         else:
             print(f"ok   {where}")
-        shown.add("json" if option else "text")
+        shown.add("json" if option == " --json" else "text")
     for report in sorted({"text", "json"} - shown):
         failures.append(f"the README shows no {report} report of fdpreserve-explain (a line naming "
                         "`fdpreserve-explain examples/FILE` directly before a fenced block)")

@@ -89,6 +89,26 @@ std::string checkExplanation(const ToolProblem& problem, const NameProblem& list
             faults += "repair " + describeNames(namesOf(problem.names, explanation.repair)) +
                       ", expected " + describeNames(repair) + "; ";
         }
+        // The steps mean what they mean on a preserved dependency, and end at the reached set.
+        NameSet stepped = dependency.lhs;
+        for (const DerivationStep& step : explanation.steps) {
+            if (step.scheme >= lists.schemes.size()) {
+                return faults + "a step through no scheme";
+            }
+            const NameSet& scheme = lists.schemes[step.scheme];
+            const NameSet from = intersection(stepped, scheme);
+            const NameSet adds = difference(
+                intersection(textbookClosure(from, lists.dependencies), scheme), stepped);
+            if (namesOf(problem.names, step.from) != from ||
+                namesOf(problem.names, step.adds) != adds || adds.empty()) {
+                faults += "step through scheme " + std::to_string(step.scheme) +
+                          " does not replay by the definition; ";
+            }
+            stepped.insert(adds.begin(), adds.end());
+        }
+        if (stepped != reached) {
+            faults += "the steps reach " + describeNames(stepped) + ", not the reached set; ";
+        }
         return faults;
     }
     if (!explanation.missing.empty() || !explanation.repair.empty()) {

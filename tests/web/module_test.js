@@ -95,7 +95,9 @@ function faultsOfReport(problem, report) {
   if (report.verdict !== (allPreserved ? 'preserved' : 'not preserved')) {
     fault('verdict', `${report.verdict}, the reference says ${allPreserved ? '' : 'not '}preserved`);
   }
-  assert.deepEqual(report.schemes, problem.schemes.map((names, i) => ({line: i + 1, names})));
+  // Each scheme's own account (projection, keys, normal form) follows its line and names.
+  assert.deepEqual(report.schemes.map(({line, names}) => ({line, names})),
+                   problem.schemes.map((names, i) => ({line: i + 1, names})));
   assert.equal(report.dependencies.length, problem.dependencies.length, 'number of dependencies');
   report.dependencies.forEach((explained, i) => {
     const where = `dependency on line ${explained.line}`;

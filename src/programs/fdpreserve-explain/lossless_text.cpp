@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
-#include "programs/fdpreserve-explain/shown_name.h"
+#include "programs/fdpreserve-explain/shown_names.h"
 
 namespace fdpreserve {
 namespace {

@@ -64,6 +64,8 @@ std::string usageText() {
         "                 many warnings it has\n"
         "  --strict       exit with status 3 when a file has a warning (and none has trouble)\n"
         "  --no-warnings  leave the warnings out of the text report\n"
+        "  --trace        add, for every dependency, the passes of the textbook's test: every\n"
+        "                 scheme of every pass, until a pass adds nothing (at most 1000 rows)\n"
         "  -h, --help     show this text\n"
         "  --version      show the version\n"
         "  --             every argument after it is a path\n"
@@ -84,6 +86,7 @@ struct CommandLine {
     bool strict = false;
     bool noWarnings = false;
     std::vector<std::string_view> paths;
+    PassTrace passTrace = PassTrace::omitted;
 };
 
 // The command line, or nothing after a message saying what is wrong with it. Options may stand
@@ -113,6 +116,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.strict = true;
         } else if (argument == "--no-warnings") {
             line.noWarnings = true;
+        } else if (argument == "--trace") {
+            line.passTrace = PassTrace::included;
         } else {
             reportFailure(kProgram, "unknown option '" + printable(argument) + "'" + usageHint);
             return std::nullopt;
@@ -247,10 +252,10 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
             fileField += ", ";
             JsonLineBuf compact(out.rdbuf(), std::move(fileField));
             std::ostream compactOut(&compact);
-            writeJsonReport(problem, explained, diagnostics, compactOut);
+            writeJsonReport(problem, explained, diagnostics, compactOut, line.passTrace);
             out << '\n';
         } else if (line.json) {
-            writeJsonReport(problem, explained, diagnostics, out);
+            writeJsonReport(problem, explained, diagnostics, out, line.passTrace);
         } else if (line.summary) {
             writeSummaryLine(
                 shownFile, problem, explained,
@@ -263,7 +268,7 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
             if (!line.noWarnings) {
                 writeTextDiagnostics(shownFile, read->bytes(), diagnostics, out);
             }
-            writeTextReport(problem, explained, out);
+            writeTextReport(problem, explained, out, line.passTrace);
         }
         if (line.strict && !diagnostics.empty()) {
             return kExitDiagnostics;

@@ -9,8 +9,9 @@
 
 #include "problem/problem_lines.h"
 #include "programs/fdpreserve-explain/lossless_text.h"
+#include "programs/fdpreserve-explain/scheme_accounts_text.h"
 #include "programs/fdpreserve-explain/scheme_lookup.h"
-#include "programs/fdpreserve-explain/shown_name.h"
+#include "programs/fdpreserve-explain/shown_names.h"
 #include "util/message.h"
 
 namespace fdpreserve {
@@ -27,8 +28,11 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 class TextWriter {
   public:
-    TextWriter(const Problem& problem, std::ostream& out)
-        : problem_(problem), out_(out), schemes_(problem.decomposition) {}
+    TextWriter(const Problem& problem, std::ostream& out, PassTrace passTrace)
+        : problem_(problem),
+          out_(out),
+          schemes_(problem.decomposition),
+          accounts_(problem, passTrace) {}
 
     void summary(const ExplainedDependencies& explained) {
         out_ << counted(problem_.decomposition.size(), "scheme", "schemes") << ", "
@@ -46,7 +50,10 @@ class TextWriter {
         } else {
             lost(dependency, explanation);
         }
+        accounts_.writeTrace(out_, dependency);
     }
+
+    void schemeAccounts() { accounts_.writeSchemes(out_); }
 
   private:
     // Names joined by commas, in name order, each once.
@@ -92,11 +99,16 @@ class TextWriter {
     }
 
     void lost(const FunctionalDependency& dependency, const DependencyExplanation& explanation) {
-        out_ << " is lost\n  from " << set(dependency.lhs) << " the schemes reach only "
+        out_ << " is lost\n";
+        for (const DerivationStep& step : explanation.steps) {
+            out_ << "  " << scheme(step.scheme) << ": from " << set(step.from) << " adds "
+                 << set(step.adds) << "\n";
+        }
+        out_ << "  from " << set(dependency.lhs) << " the schemes reach only "
              << set(explanation.reached) << "; missing: " << set(explanation.missing)
-             << "\n  adding the scheme " << list(explanation.repair)
-             << " would preserve it\n  counterexample: two rows that agree on "
-             << set(explanation.reached)
+             << "\n  adding the scheme " << list(explanation.repair) << " would preserve it"
+             << accounts_.repairNote(explanation.repair)
+             << "\n  counterexample: two rows that agree on " << set(explanation.reached)
              << " and differ on every other name satisfy\n  every dependency that holds inside "
                 "the schemes, yet break "
              << shown(dependency) << ":\n";
@@ -143,13 +155,16 @@ class TextWriter {
     const Problem& problem_;
     std::ostream& out_;
     SchemeLookup schemes_;
+    SchemeAccountsText accounts_;
 };
 
 }  // namespace
 
-void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out) {
-    TextWriter writer(problem, out);
+void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out,
+                     PassTrace passTrace) {
+    TextWriter writer(problem, out, passTrace);
     writer.summary(explained);
+    writer.schemeAccounts();
     explained.forEach([&](std::size_t index, const FunctionalDependency& dependency,
                           const DependencyExplanation& explanation) {
         writer.block(index, dependency, explanation);

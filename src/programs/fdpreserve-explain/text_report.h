@@ -6,19 +6,24 @@
 
 #include "problem/problem.h"
 #include "report/explained_dependencies.h"
+#include "report/pass_trace.h"
 
 namespace fdpreserve {
 
 // Writes a summary line (schemes, names, dependencies, how many are lost, the verdict), then one
+// block per scheme on its own (SchemeAccountsText::writeSchemes), then one
 // block per dependency in file order, headed by its line number: a preserved one with the scheme
 // that holds it or its derivation steps, a lost one with what the schemes reach from its lhs, the
-// names missing, the scheme that would mend it and a counterexample of two rows (a table, or a
+// names missing, the steps that reach them, the scheme that would mend it with that scheme's
+// normal form, and a counterexample of two rows (a table, or a
 // sentence when the names are too many or too wide). Schemes and dependencies are written with
 // their names in name order, each once (the line B,A,A->C as A,B->C), and with their line numbers
 // to find the lines as written; sets in braces. Names are shown by printable(), so every block
 // line stays one line, but the empty name as "" (and the name of two quotes, which would read as
-// it, as \x22\x22). Writing stops once `out` fails.
-void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out);
+// it, as \x22\x22). With the passes included, each dependency block ends with their table
+// (SchemeAccountsText::writeTrace). Writing stops once `out` fails.
+void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out,
+                     PassTrace passTrace = PassTrace::omitted);
 
 // A dependency as the report writes it, its names in name order and each once: A,B->C.
 std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency);

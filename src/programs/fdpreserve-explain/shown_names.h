@@ -1,9 +1,12 @@
-// shownName and displayWidth: how the text report shows a name, and how wide text stands.
+// How the text report shows names and sets of names.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set_list.h"
 
 namespace fdpreserve {
 
@@ -14,5 +17,9 @@ std::string shownName(std::string_view name);
 
 // Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
 std::size_t displayWidth(std::string_view text);
+
+// Names joined by commas, in the order given; and the same in braces.
+std::string shownList(const AttributeNames& names, AttributeSetView ids);
+std::string shownSet(const AttributeNames& names, AttributeSetView ids);
 
 }  // namespace fdpreserve

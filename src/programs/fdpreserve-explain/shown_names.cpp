@@ -1,0 +1,44 @@
+// How the text report shows names and sets of names.
+#include "programs/fdpreserve-explain/shown_names.h"
+
+#include <algorithm>
+
+#include "util/message.h"
+
+namespace fdpreserve {
+
+std::string shownName(std::string_view name) {
+    if (name.empty()) {
+        return "\"\"";
+    }
+    if (name == "\"\"") {
+        return "\\x22\\x22";
+    }
+    return printable(name);
+}
+
+std::size_t displayWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+    }));
+}
+
+std::string shownList(const AttributeNames& names, AttributeSetView ids) {
+    std::string text;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i != 0) {
+            text += ',';
+        }
+        text += shownName(names.name(ids[i]));
+    }
+    return text;
+}
+
+std::string shownSet(const AttributeNames& names, AttributeSetView ids) {
+    // Built by appending: GCC 12 warns falsely of overlapping copies in "{" + list + "}".
+    std::string text(1, '{');
+    text.append(shownList(names, ids)).append(1, '}');
+    return text;
+}
+
+}  // namespace fdpreserve

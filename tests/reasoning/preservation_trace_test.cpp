@@ -1,0 +1,103 @@
+// PassTracer: the passes of the textbook's test, row by row, and where a trace stops.
+#include "reasoning/preservation_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+#include "support/problem_text.h"
+
+namespace fdpreserve {
+namespace {
+
+using testing::describe;
+using testing::ReadProblem;
+using testing::readProblem;
+
+// "1 s2 {"D"} {"A", "B", "C", "D"} {"C"}" per row.
+std::vector<std::string> describeRows(const PreservationTrace& trace, const AttributeNames& names) {
+    std::vector<std::string> rows;
+    for (const TraceRow& row : trace.rows) {
+        rows.push_back(std::to_string(row.pass) + " s" + std::to_string(row.scheme) + " " +
+                       describe(row.shared, names) + " " + describe(row.closure, names) + " " +
+                       describe(row.adds, names));
+    }
+    return rows;
+}
+
+PreservationTrace traceOf(const ReadProblem& problem, std::size_t index,
+                          std::size_t limit = PassTracer::kRowLimit) {
+    PassTracer tracer(problem.decomposition, problem.dependencies, problem.universe());
+    return tracer.trace(
+        *std::next(problem.dependencies.begin(), static_cast<std::ptrdiff_t>(index)), limit);
+}
+
+const char* const kRingOfFour = "A,B\nB,C\nC,D\n\nA->B\nB->C\nC->D\nD->A\n";
+
+TEST(PassTracer, EverySchemeOfEveryPassUntilOneAddsNothing) {
+    const ReadProblem problem = readProblem(kRingOfFour);
+    const PreservationTrace trace = traceOf(problem, 3);
+    const std::string all = R"({"A", "B", "C", "D"})";
+    const std::vector<std::string> expected = {
+        R"(1 s0 {} {} {})",
+        R"(1 s1 {} {} {})",
+        R"(1 s2 {"D"} )" + all + R"( {"C"})",
+        R"(2 s0 {} {} {})",
+        R"(2 s1 {"C"} )" + all + R"( {"B"})",
+        R"(2 s2 {"C", "D"} )" + all + R"( {})",
+        R"(3 s0 {"B"} )" + all + R"( {"A"})",
+        R"(3 s1 {"B", "C"} )" + all + R"( {})",
+        R"(3 s2 {"C", "D"} )" + all + R"( {})",
+        R"(4 s0 {"A", "B"} )" + all + R"( {})",
+        R"(4 s1 {"B", "C"} )" + all + R"( {})",
+        R"(4 s2 {"C", "D"} )" + all + R"( {})",
+    };
+    EXPECT_EQ(describeRows(trace, problem.names), expected);
+    EXPECT_TRUE(trace.complete);
+}
+
+TEST(PassTracer, NamesNoDependencyHoldsStayInTheirOwnClosure) {
+    const ReadProblem problem = readProblem("A,X\nA,B\n\nA,X->B\nA->B\n");
+    const PreservationTrace trace = traceOf(problem, 0);
+    const std::vector<std::string> expected = {
+        R"(1 s0 {"A", "X"} {"A", "B", "X"} {})",
+        R"(1 s1 {"A"} {"A", "B"} {"B"})",
+        R"(2 s0 {"A", "X"} {"A", "B", "X"} {})",
+        R"(2 s1 {"A", "B"} {"A", "B"} {})",
+    };
+    EXPECT_EQ(describeRows(trace, problem.names), expected);
+}
+
+struct LimitCase {
+    const char* label;
+    std::size_t limit;
+    std::size_t rows;
+    bool complete;
+};
+
+TEST(PassTracer, StopsAtTheRowLimit) {
+    const ReadProblem problem = readProblem(kRingOfFour);
+    const LimitCase cases[] = {
+        {"inside a pass", 4, 4, false},
+        {"at the end of a pass that added a name", 9, 9, false},
+        {"exactly the rows of the whole trace", 12, 12, true},
+        {"no row at all", 0, 0, false},
+    };
+    for (const LimitCase& row : cases) {
+        const PreservationTrace trace = traceOf(problem, 3, row.limit);
+        EXPECT_EQ(trace.rows.size(), row.rows) << row.label;
+        EXPECT_EQ(trace.complete, row.complete) << row.label;
+    }
+}
+
+TEST(PassTracer, NoSchemesMeansOneEmptyPass) {
+    const ReadProblem problem = readProblem("\nA->B\n");
+    const PreservationTrace trace = traceOf(problem, 0);
+    EXPECT_TRUE(trace.rows.empty());
+    EXPECT_TRUE(trace.complete);
+}
+
+}  // namespace
+}  // namespace fdpreserve
