@@ -542,8 +542,9 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, HANG_SECONDS).until(
             lambda _: "line 201" in self.driver.find_element(By.ID, "scheme-accounts").text)
         headings = [heading.text for heading in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts h3")]
-        self.assertEqual(headings[0], "line 201 {A200, B200}")
-        self.assertEqual(headings[-1], "line 250 {A249, B249}")
+        # The heading names the scheme; its normal form follows when the report gives one.
+        self.assertTrue(headings[0].startswith("line 201 {A200, B200}"), headings[0])
+        self.assertTrue(headings[-1].startswith("line 250 {A249, B249}"), headings[-1])
         self.assertEqual(self.driver.find_element(By.ID, "scheme-page-position").text, f"201–250 of {count}")
 
     def test_a_report_without_the_newer_fields_shows_none_of_their_sections(self):
