@@ -11,9 +11,9 @@
 #include "reasoning/preservation_trace.h"
 #include "reasoning/scheme_analysis.h"
 #include "report/json_diagnostics.h"
+#include "report/json_names.h"
 #include "report/lossless_json.h"
 #include "report/scheme_account_json.h"
-#include "util/json_string.h"
 
 namespace fdpreserve {
 namespace {
@@ -30,16 +30,7 @@ class JsonLine {
     void raw(std::string_view text) { text_ += text; }
     void number(std::size_t value) { text_ += std::to_string(value); }
 
-    void names(AttributeSetView ids) {
-        text_ += '[';
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (i != 0) {
-                text_ += ", ";
-            }
-            appendJsonString(text_, names_.name(ids[i]));
-        }
-        text_ += ']';
-    }
+    void names(AttributeSetView ids) { appendJsonNames(text_, names_, ids); }
     void names(const std::vector<AttributeId>& ids) { names(AttributeSetView(ids)); }
 
   private:

@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "report/json_names.h"
 #include "util/json_string.h"
 
 namespace fdpreserve {
 namespace {
-
-void appendNames(std::string& text, const AttributeNames& names,
-                 const std::vector<AttributeId>& ids) {
-    text += '[';
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i != 0) {
-            text += ", ";
-        }
-        appendJsonString(text, names.name(ids[i]));
-    }
-    text += ']';
-}
 
 void writeSteps(const Problem& problem, const LosslessJoin& answer, std::ostream& out) {
     out << ",\n    \"steps\": [";
@@ -31,7 +20,7 @@ void writeSteps(const Problem& problem, const LosslessJoin& answer, std::ostream
         line.append("{\"dependency\": ").append(std::to_string(step.dependency));
         line.append(", \"rows\": [").append(std::to_string(step.firstRow));
         line.append(", ").append(std::to_string(step.secondRow)).append("], \"names\": ");
-        appendNames(line, problem.names, step.names);
+        appendJsonNames(line, problem.names, step.names);
         line += '}';
         out << line;
     }
@@ -69,7 +58,7 @@ void writeTableau(const Problem& problem, const LosslessJoin& answer, std::ostre
         a.insert(a.end(), scheme.begin() + static_cast<std::ptrdiff_t>(own), scheme.end());
         line.assign(row == 0 ? "\n      " : ",\n      ");
         line.append("{\"a\": ");
-        appendNames(line, problem.names, a);
+        appendJsonNames(line, problem.names, a);
         line.append(", \"shared\": {");
         bool first = true;
         for (std::size_t at = firstChange; at < change; ++at) {
@@ -96,7 +85,7 @@ void writeTableau(const Problem& problem, const LosslessJoin& answer, std::ostre
 void writeLosslessJson(const Problem& problem, const LosslessJoin& answer, std::ostream& out) {
     std::string head = ",\n  \"lossless\": {\n    \"lossless\": ";
     head.append(answer.lossless ? "true" : "false").append(",\n    \"uncovered\": ");
-    appendNames(head, problem.names, answer.uncovered);
+    appendJsonNames(head, problem.names, answer.uncovered);
     out << head;
     if (answer.lossless) {
         writeSteps(problem, answer, out);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/json_string.h"
+#include "report/json_names.h"
 
 namespace fdpreserve {
 namespace {
@@ -32,17 +32,6 @@ void appendDependency(std::string& text, const AttributeNames& names,
 }
 
 }  // namespace
-
-void appendJsonNames(std::string& text, const AttributeNames& names, AttributeSetView ids) {
-    text += '[';
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i != 0) {
-            text += ", ";
-        }
-        appendJsonString(text, names.name(ids[i]));
-    }
-    text += ']';
-}
 
 void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
                              const SchemeAnalysis& analysis) {

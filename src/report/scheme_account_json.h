@@ -13,9 +13,6 @@ namespace fdpreserve {
 // Each appends fields that follow others in an object, each field after ", ". Sets are lists of
 // names in name order, each written by appendJsonString.
 
-// A list of names: ["A", "B"].
-void appendJsonNames(std::string& text, const AttributeNames& names, AttributeSetView ids);
-
 // "projection": [{"lhs": [...], "rhs": [...]}, ...], "keys": [[...], ...], "normal_form": "BCNF"
 // or "3NF" or "none", and "violation": {"lhs", "rhs"} unless BCNF; or "worked_out": false alone.
 void appendSchemeAccountJson(std::string& text, const AttributeNames& names,

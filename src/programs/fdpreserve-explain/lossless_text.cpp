@@ -36,21 +36,8 @@ class LosslessWriter {
     }
 
   private:
-    std::string list(AttributeSetView ids) const {
-        std::string text;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (i != 0) {
-                text += ',';
-            }
-            text += shownName(problem_.names.name(ids[i]));
-        }
-        return text;
-    }
-    std::string set(AttributeSetView ids) const {
-        std::string text(1, '{');
-        text.append(list(ids)).append(1, '}');
-        return text;
-    }
+    std::string list(AttributeSetView ids) const { return shownList(problem_.names, ids); }
+    std::string set(AttributeSetView ids) const { return shownSet(problem_.names, ids); }
     static std::string row(std::size_t index) { return std::to_string(schemeLine(index)); }
 
     void steps() {
@@ -65,7 +52,7 @@ class LosslessWriter {
              << (answer_.steps.size() == 1 ? " step:\n" : " steps:\n");
         for (const ChaseStep& step : answer_.steps) {
             const FunctionalDependency& dependency = dependencies[step.dependency];
-            out_ << "  " << list(dependency.lhs) << "->" << list(dependency.rhs) << " (line "
+            out_ << "  " << shownDependency(problem_.names, dependency) << " (line "
                  << dependencyLine(problem_, step.dependency) << "): rows " << row(step.firstRow)
                  << " and " << row(step.secondRow) << " agree on " << set(dependency.lhs) << ", so "
                  << effects(step) << "\n";

@@ -41,4 +41,8 @@ std::string shownSet(const AttributeNames& names, AttributeSetView ids) {
     return text;
 }
 
+std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency) {
+    return shownList(names, dependency.lhs) + "->" + shownList(names, dependency.rhs);
+}
+
 }  // namespace fdpreserve

@@ -7,6 +7,7 @@
 
 #include "attributes/attribute_names.h"
 #include "attributes/attribute_set_list.h"
+#include "reasoning/dependency_list.h"
 
 namespace fdpreserve {
 
@@ -21,5 +22,8 @@ std::size_t displayWidth(std::string_view text);
 // Names joined by commas, in the order given; and the same in braces.
 std::string shownList(const AttributeNames& names, AttributeSetView ids);
 std::string shownSet(const AttributeNames& names, AttributeSetView ids);
+
+// A dependency as the report writes it, its names in name order and each once: A,B->C.
+std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency);
 
 }  // namespace fdpreserve

@@ -57,23 +57,10 @@ class TextWriter {
 
   private:
     // Names joined by commas, in name order, each once.
-    std::string list(AttributeSetView ids) const {
-        std::string text;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (i != 0) {
-                text += ',';
-            }
-            text += shownName(problem_.names.name(ids[i]));
-        }
-        return text;
-    }
-    std::string set(AttributeSetView ids) const {
-        std::string text(1, '{');
-        text.append(list(ids)).append(1, '}');
-        return text;
-    }
+    std::string list(AttributeSetView ids) const { return shownList(problem_.names, ids); }
+    std::string set(AttributeSetView ids) const { return shownSet(problem_.names, ids); }
     std::string shown(const FunctionalDependency& dependency) const {
-        return list(dependency.lhs) + "->" + list(dependency.rhs);
+        return shownDependency(problem_.names, dependency);
     }
     std::string scheme(std::size_t index) const {
         return "the scheme " + list(schemes_.scheme(index)) + " (line " +
@@ -173,19 +160,6 @@ void writeTextReport(const Problem& problem, ExplainedDependencies& explained, s
     if (out) {
         writeLosslessText(problem, out);
     }
-}
-
-std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency) {
-    std::string text;
-    for (const AttributeSetView side : {dependency.lhs, dependency.rhs}) {
-        if (!text.empty()) {
-            text += "->";
-        }
-        for (std::size_t i = 0; i < side.size(); ++i) {
-            text.append(i == 0 ? "" : ",").append(shownName(names.name(side[i])));
-        }
-    }
-    return text;
 }
 
 }  // namespace fdpreserve

@@ -25,7 +25,4 @@ namespace fdpreserve {
 void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out,
                      PassTrace passTrace = PassTrace::omitted);
 
-// A dependency as the report writes it, its names in name order and each once: A,B->C.
-std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency);
-
 }  // namespace fdpreserve

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "problem/problem_lines.h"
-#include "programs/fdpreserve-explain/text_report.h"
+#include "programs/fdpreserve-explain/shown_names.h"
 #include "util/message.h"
 
 namespace fdpreserve {
