@@ -59,6 +59,18 @@ std::uint32_t tagOf(std::string_view name) {
     return static_cast<std::uint32_t>(hash >> 32);
 }
 
+// The first eight bytes of a name as one number, the first byte highest, zeros past its end:
+// names whose numbers differ are in the order of their numbers.
+std::uint64_t orderKey(std::string_view name) {
+    unsigned char first[8] = {};
+    std::memcpy(first, name.data(), std::min<std::size_t>(name.size(), 8));
+    std::uint64_t key = 0;
+    for (const unsigned char byte : first) {
+        key = (key << 8) | byte;
+    }
+    return key;
+}
+
 // Ids stay below this, so that the table, at most half full, needs at most 2^32 slots and a tag
 // can place any slot.
 constexpr std::size_t kMaxNames = std::size_t{1} << 31;
@@ -71,10 +83,16 @@ AttributeNames::AttributeNames() {
 }
 
 AttributeId AttributeNames::intern(std::string_view name) {
+    if (slots_.empty()) {
+        restoreTable();
+    }
     return internTagged(name, tagOf(name));
 }
 
 void AttributeNames::internAll(std::span<const std::string_view> names, AttributeId* ids) {
+    if (slots_.empty()) {
+        restoreTable();
+    }
     constexpr std::size_t kBatch = 8;
     std::uint32_t tags[kBatch];
     for (std::size_t done = 0; done < names.size(); done += kBatch) {
@@ -91,6 +109,9 @@ void AttributeNames::internAll(std::span<const std::string_view> names, Attribut
 }
 
 std::optional<AttributeId> AttributeNames::find(std::string_view name) const {
+    if (slots_.empty()) {
+        return findInNameOrder(name);
+    }
     const std::uint32_t tag = tagOf(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = firstSlot(tag); slots_[slot].idPlusOne != 0; slot = (slot + 1) & mask) {
@@ -142,11 +163,10 @@ void AttributeNames::rehash(unsigned slotBits) {
 }
 
 std::vector<AttributeId> AttributeNames::sortByName() {
-    std::vector<AttributeId> byName(size());
-    std::iota(byName.begin(), byName.end(), AttributeId{0});
-    // string_view compares through char_traits<char>, which orders bytes as unsigned values.
-    std::sort(byName.begin(), byName.end(),
-              [this](AttributeId a, AttributeId b) { return name(a) < name(b); });
+    // The table goes while the names are sorted and copied, which is when the most memory is held;
+    // from here on a name is found by binary search, until a new name brings the table back.
+    std::vector<Slot>().swap(slots_);
+    std::vector<AttributeId> byName = idsInNameOrder();
 
     GrowingArray<char> bytes;
     bytes.reserve(bytes_.size());
@@ -162,13 +182,72 @@ std::vector<AttributeId> AttributeNames::sortByName() {
     }
     bytes_ = std::move(bytes);
     starts_ = std::move(starts);
-    // The tags stay; only the ids in the slots change.
-    for (Slot& slot : slots_) {
-        if (slot.idPlusOne != 0) {
-            slot.idPlusOne = newIdOf[slot.idPlusOne - 1] + 1;
+    return newIdOf;
+}
+
+std::vector<AttributeId> AttributeNames::idsInNameOrder() const {
+    // Sorting by the first eight bytes as one number decides almost every comparison without
+    // reaching into the arena; only names that tie there compare their bytes.
+    struct Ranked {
+        std::uint64_t key;
+        AttributeId id;
+    };
+    std::vector<Ranked> ranked(size());
+    for (std::size_t id = 0; id < ranked.size(); ++id) {
+        ranked[id] = {orderKey(name(static_cast<AttributeId>(id))), static_cast<AttributeId>(id)};
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const Ranked& a, const Ranked& b) { return a.key < b.key; });
+    for (auto run = ranked.begin(); run != ranked.end();) {
+        const auto end = std::find_if(run, ranked.end(),
+                                      [&](const Ranked& other) { return other.key != run->key; });
+        if (end - run > 1) {
+            // string_view compares through char_traits<char>, which orders bytes as unsigned.
+            std::sort(run, end,
+                      [this](const Ranked& a, const Ranked& b) { return name(a.id) < name(b.id); });
+        }
+        run = end;
+    }
+    std::vector<AttributeId> byName(ranked.size());
+    for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
+        byName[rank] = ranked[rank].id;
+    }
+    return byName;
+}
+
+std::optional<AttributeId> AttributeNames::findInNameOrder(std::string_view wanted) const {
+    std::size_t low = 0;
+    std::size_t high = size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (name(static_cast<AttributeId>(middle)) < wanted) {
+            low = middle + 1;
+        } else {
+            high = middle;
         }
     }
-    return newIdOf;
+    if (low < size() && name(static_cast<AttributeId>(low)) == wanted) {
+        return static_cast<AttributeId>(low);
+    }
+    return std::nullopt;
+}
+
+void AttributeNames::restoreTable() {
+    unsigned slotBits = 6;
+    while ((std::size_t{1} << slotBits) < 2 * (size() + 1)) {
+        ++slotBits;
+    }
+    slots_.assign(std::size_t{1} << slotBits, Slot{});
+    slotShift_ = 32 - slotBits;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t id = 0; id < size(); ++id) {
+        const std::uint32_t tag = tagOf(name(static_cast<AttributeId>(id)));
+        std::size_t slot = firstSlot(tag);
+        while (slots_[slot].idPlusOne != 0) {
+            slot = (slot + 1) & mask;
+        }
+        slots_[slot] = {tag, static_cast<AttributeId>(id + 1)};
+    }
 }
 
 }  // namespace fdpreserve

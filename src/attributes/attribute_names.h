@@ -23,7 +23,8 @@ class AttributeNames {
 
     // Returns the id of `name`, giving a new name the next free id.
     AttributeId intern(std::string_view name);
-    // The id of `name` when it has one; nothing is added.
+    // The id of `name` when it has one; nothing is added. After sortByName, and until a new name
+    // comes, by binary search.
     std::optional<AttributeId> find(std::string_view name) const;
     // intern for each of `names` in turn, the ids written to `ids`. Faster than one at a time: the
     // table slots of all of them are fetched from memory together.
@@ -36,7 +37,9 @@ class AttributeNames {
     std::size_t size() const { return starts_.size() - 1; }
 
     // Renumbers the names so that ids follow name order: bytes compared as unsigned values, a
-    // name before every longer name that begins with it. Returns the new id of every old id.
+    // name before every longer name that begins with it. Returns the new id of every old id. The
+    // hash table is given up (a sorted run only looks names up now and then); intern builds it
+    // again.
     std::vector<AttributeId> sortByName();
 
   private:
@@ -53,11 +56,15 @@ class AttributeNames {
     AttributeId internTagged(std::string_view name, std::uint32_t tag);
     // Moves every slot into a table of 2^slotBits slots, 1 <= slotBits <= 32.
     void rehash(unsigned slotBits);
+    // A table of every name, after sortByName gave it up.
+    void restoreTable();
+    std::vector<AttributeId> idsInNameOrder() const;
+    std::optional<AttributeId> findInNameOrder(std::string_view name) const;
 
     GrowingArray<char> bytes_;            // every name, back to back
     GrowingArray<std::uint64_t> starts_;  // name i is bytes_[starts_[i], starts_[i + 1])
-    std::vector<Slot> slots_;
-    unsigned slotShift_ = 31;  // 32 less the number of bits of a slot index
+    std::vector<Slot> slots_;             // empty once sorted by name, until a new name comes
+    unsigned slotShift_ = 31;             // 32 less the number of bits of a slot index
 };
 
 }  // namespace fdpreserve

@@ -12,36 +12,12 @@ namespace {
 // are split; a longer one gets no concatenation hint.
 constexpr std::size_t kLongestSplitName = 64;
 
-bool isBlank(char byte) {
-    return byte == ' ' || byte == '\t';
-}
-
-std::string_view trimmed(std::string_view name) {
-    while (!name.empty() && isBlank(name.front())) {
-        name.remove_prefix(1);
-    }
-    while (!name.empty() && isBlank(name.back())) {
-        name.remove_suffix(1);
-    }
-    return name;
-}
-
 bool isCapital(char byte) {
     return byte >= 'A' && byte <= 'Z';
 }
 
 bool capitalsOnly(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), isCapital);
-}
-
-std::string lowerCase(std::string_view name) {
-    std::string lower(name);
-    for (char& byte : lower) {
-        if (byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<char>(byte - 'A' + 'a');
-        }
-    }
-    return lower;
 }
 
 }  // namespace
@@ -110,34 +86,25 @@ bool NameHints::isName(std::string_view name) const {
     return problem_.names.find(name).has_value();
 }
 
-void NameHints::foldHeldNames() {
-    foldedReady_ = true;
-    // Ids follow name order, so of names that fold alike the first in name order is kept.
-    for (std::size_t id = 0; id < held_.size(); ++id) {
-        if (held_[id]) {
-            const auto attribute = static_cast<AttributeId>(id);
-            folded_.emplace(lowerCase(trimmed(problem_.names.name(attribute))), attribute);
-        }
-    }
-}
-
-const AttributeId* NameHints::heldFolded(std::string_view folded) const {
-    const auto found = folded_.find(folded);
-    return found == folded_.end() ? nullptr : &found->second;
-}
-
 std::string NameHints::probableMeaning(std::string_view name) {
-    if (!foldedReady_) {
-        foldHeldNames();
+    if (!folded_) {
+        folded_.emplace(problem_.names, held_);
     }
-    const std::string folded = lowerCase(trimmed(name));
-    if (const AttributeId* id = heldFolded(folded); id != nullptr && !folded.empty()) {
+    const std::string folded = foldedName(name);
+    if (const std::optional<AttributeId> id = folded_->find(folded); id && !folded.empty()) {
         return std::string(problem_.names.name(*id));
     }
     if (shorthandName(name)) {
         return spelledOut(name);
     }
-    return concatenation(name, lowerCase(name));
+    // Pieces are folded without trimming: a piece with a blank at an end names nothing.
+    std::string lower(name);
+    for (char& byte : lower) {
+        if (byte >= 'A' && byte <= 'Z') {
+            byte = static_cast<char>(byte - 'A' + 'a');
+        }
+    }
+    return concatenation(name, lower);
 }
 
 std::string spelledOut(std::string_view name) {
@@ -167,8 +134,7 @@ std::string NameHints::concatenation(std::string_view name, std::string_view fol
             const std::string_view piece = name.substr(begin, end - begin);
             std::optional<AttributeId> found = problem_.names.find(piece);
             if (!found || !held_[*found]) {
-                const AttributeId* foldedId = heldFolded(folded.substr(begin, end - begin));
-                found = foldedId != nullptr ? std::optional<AttributeId>(*foldedId) : std::nullopt;
+                found = folded_->find(folded.substr(begin, end - begin));
             }
             if (found) {
                 pieces[end] = pieces[begin] + 1;

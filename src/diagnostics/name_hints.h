@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "diagnostics/folded_names.h"
 #include "problem/problem.h"
 
 namespace fdpreserve {
@@ -41,26 +42,14 @@ class NameHints {
     bool shorthandName(std::string_view name) const;
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    using FoldedNames = std::unordered_map<std::string, AttributeId, Hash, std::equal_to<>>;
-
     bool readsAsShorthand() const;
-    void foldHeldNames();  // fills folded_ on first use: most files need it never
-    // The held name that `folded` (a name in lower case, without blanks around it) stands for.
-    const AttributeId* heldFolded(std::string_view folded) const;
     std::string concatenation(std::string_view name, std::string_view folded) const;
 
     const Problem& problem_;
     std::vector<bool> held_;  // by id
     bool anyScheme_ = false;
     bool shorthand_ = false;
-    bool foldedReady_ = false;
-    FoldedNames folded_;
+    std::optional<FoldedNames> folded_;  // made on first use: most files need it never
 };
 
 }  // namespace fdpreserve

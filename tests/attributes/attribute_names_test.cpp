@@ -55,9 +55,38 @@ TEST(AttributeNames, SortByNameOrdersBytesAsUnsignedWithPrefixesFirst) {
     for (std::size_t old = 0; old < interned.size(); ++old) {
         EXPECT_EQ(names.name(newIdOf[old]), interned[old]);
     }
-    // The dictionary still finds every name under its new id.
+    // The dictionary still finds every name under its new id, and no other.
+    for (AttributeId id = 0; id < expected.size(); ++id) {
+        EXPECT_EQ(names.find(expected[id]), id) << "rank " << id;
+    }
+    for (const std::string& absent :
+         std::vector<std::string>{"AA", "A\0\0"s, "\x7f", "0", "\xff\xff"}) {
+        EXPECT_EQ(names.find(absent), std::nullopt) << absent;
+    }
     EXPECT_EQ(names.intern("A"), 3U);
     EXPECT_EQ(names.size(), interned.size());
+    const AttributeId added = names.intern("AA");
+    EXPECT_EQ(added, interned.size());
+    EXPECT_EQ(names.find("B"), 6U);
+    EXPECT_EQ(names.intern("AA"), added);
+}
+
+// Names that share their first eight bytes, or differ there only by NUL bytes at the end, are
+// ordered by the rest of their bytes.
+TEST(AttributeNames, SortByNameOrdersNamesThatShareTheirFirstEightBytes) {
+    AttributeNames names;
+    const std::vector<std::string> expected = {
+        "",           "\0"s,         "long_nam",          "long_name",  "long_name\0"s,
+        "long_name1", "long_name10", "long_name2",        "long_nameA", "long_nam\xff",
+        "x",          "x\0"s,        "x\0\0\0\0\0\0\0\0"s};
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
+        names.intern(*it);
+    }
+    names.sortByName();
+    for (AttributeId id = 0; id < expected.size(); ++id) {
+        EXPECT_EQ(names.name(id), expected[id]) << "rank " << id;
+        EXPECT_EQ(names.find(expected[id]), id) << "rank " << id;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// FoldedNames: open addressing over ids, each name folded as it is hashed or compared.
+#include "diagnostics/folded_names.h"
+
+#include <functional>
+#include <string>
+
+namespace fdpreserve {
+namespace {
+
+bool isBlank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+std::string_view trimmed(std::string_view name) {
+    while (!name.empty() && isBlank(name.front())) {
+        name.remove_prefix(1);
+    }
+    while (!name.empty() && isBlank(name.back())) {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
+char lowerCase(char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace
+
+std::string foldedName(std::string_view name) {
+    std::string folded(trimmed(name));
+    for (char& byte : folded) {
+        byte = lowerCase(byte);
+    }
+    return folded;
+}
+
+FoldedNames::FoldedNames(const AttributeNames& names, const std::vector<bool>& held)
+    : names_(names) {
+    std::size_t count = 0;
+    for (const bool isHeld : held) {
+        count += isHeld ? 1 : 0;
+    }
+    std::size_t size = 16;
+    while (size < 2 * count) {
+        size *= 2;
+    }
+    slots_.assign(size, 0);
+    std::string folded;
+    for (std::size_t id = 0; id < held.size(); ++id) {
+        if (!held[id]) {
+            continue;
+        }
+        folded = foldedName(names.name(static_cast<AttributeId>(id)));
+        // Ids come in increasing order, so a later name that folds alike is left out.
+        const std::size_t slot = slotOf(folded);
+        if (slots_[slot] == 0) {
+            slots_[slot] = static_cast<AttributeId>(id + 1);
+        }
+    }
+}
+
+std::size_t FoldedNames::slotOf(std::string_view folded) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(folded)&mask;
+    while (slots_[slot] != 0 && !foldsTo(slots_[slot] - 1, folded)) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+bool FoldedNames::foldsTo(AttributeId id, std::string_view folded) const {
+    const std::string_view name = trimmed(names_.name(id));
+    if (name.size() != folded.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (lowerCase(name[i]) != folded[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<AttributeId> FoldedNames::find(std::string_view folded) const {
+    const AttributeId stored = slots_[slotOf(folded)];
+    return stored == 0 ? std::nullopt : std::optional<AttributeId>(stored - 1);
+}
+
+}  // namespace fdpreserve
