@@ -756,6 +756,20 @@ class PageTest(unittest.TestCase):
                     self.use_report(report)
                     self.assertLessEqual(self.js("return document.documentElement.scrollWidth"),
                                          self.js("return document.documentElement.clientWidth"))
+            # Long names make the tables of a lost dependency wider than the screen: they scroll
+            # in their own boxes, and every sentence around them wraps within the page.
+            self.js("window.fdpreserveReportTransform = null;")
+            self.set_problem("Customer_identifier,Banker_name_and_title\nBanker_name_and_title,Branch_name_and_city\n\n"
+                             "Customer_identifier,Branch_name_and_city->Banker_name_and_title\n"
+                             "Banker_name_and_title->Branch_name_and_city\n")
+            self.assertTrue(self.js("return document.querySelector('#dependencies details[open]') !== null"))
+            self.assertGreater(self.js("return document.querySelector('#dependencies .derivation').offsetWidth"), 390)
+            overflowing = self.js(
+                "const width = document.documentElement.clientWidth;"
+                "return [...document.querySelectorAll('p, caption, h2, h3, summary, li')]"
+                ".filter((node) => !node.closest('.grid-scroll') && node.getBoundingClientRect().right > width + 1)"
+                ".map((node) => node.tagName + ': ' + node.textContent.slice(0, 60));")
+            self.assertEqual(overflowing, [])
         finally:
             self.phone_sized(False)
 
