@@ -1,9 +1,12 @@
-// ESLint over the page's modules, its worker, the module's face and the build script.
+// ESLint over the page's modules, its worker, the module's face, the build script and the tests
+// that load the module under Node. Run from the repository's root, so that one base path holds
+// web/ and tests/web/:
+//   node web/node_modules/eslint/bin/eslint.js --config web/eslint.config.js web tests/web
 import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
-  {ignores: ['node_modules/']},
+  {ignores: ['web/node_modules/']},
   js.configs.recommended,
   {
     rules: {
@@ -15,16 +18,16 @@ export default [
     },
   },
   {
-    files: ['page/**/*.js', 'worker.js'],
+    files: ['web/page/**/*.js', 'web/worker.js'],
     languageOptions: {sourceType: 'module', globals: {...globals.browser}},
   },
   {
-    files: ['worker.js'],
+    files: ['web/worker.js'],
     languageOptions: {globals: {...globals.worker}},
   },
   {
     // Emscripten appends it to the module's own code, in whose scope these names are defined.
-    files: ['module_api.js'],
+    files: ['web/module_api.js'],
     languageOptions: {
       sourceType: 'script',
       globals: {...globals.browser, Module: 'writable', HEAPU8: 'readonly', _malloc: 'readonly', _free: 'readonly',
@@ -34,7 +37,11 @@ export default [
     rules: {'no-var': 'off', 'no-implicit-globals': 'off'},
   },
   {
-    files: ['build_page.mjs', 'eslint.config.js'],
+    files: ['tests/web/**/*.js'],
+    languageOptions: {sourceType: 'commonjs', globals: {...globals.node}},
+  },
+  {
+    files: ['web/build_page.mjs', 'web/eslint.config.js'],
     languageOptions: {sourceType: 'module', globals: {...globals.node}},
   },
 ];

@@ -378,6 +378,10 @@ class PageTest(unittest.TestCase):
         text = self.js("return document.getElementById('dependencies').textContent")
         for hidden in ("\u202e", "\u034f", "\u3164"):
             self.assertNotIn(hidden, text)
+        # The grid turns its headers by the width of the names as shown: a\xe2\x80\xaeb is
+        # fourteen characters wide, though a\u202eb is three.
+        self.set_problem("a\u202eb,c\n\na\u202eb->c\n")
+        self.assertTrue(self.js("return document.querySelector('.grid .names-header') !== null"))
 
     # ---- the editor
 
@@ -759,9 +763,10 @@ class PageTest(unittest.TestCase):
             # Long names make the tables of a lost dependency wider than the screen: they scroll
             # in their own boxes, and every sentence around them wraps within the page.
             self.js("window.fdpreserveReportTransform = null;")
-            self.set_problem("Customer_identifier,Banker_name_and_title\nBanker_name_and_title,Branch_name_and_city\n\n"
-                             "Customer_identifier,Branch_name_and_city->Banker_name_and_title\n"
-                             "Banker_name_and_title->Branch_name_and_city\n")
+            self.set_problem("Customer_identifier,Banker_name_and_title\nBanker_name_and_title,Branch_name_and_city\n"
+                             "Account_number_and_kind,Account_balance_in_cents\n\n"
+                             "Customer_identifier->Banker_name_and_title\nBanker_name_and_title->Branch_name_and_city\n"
+                             "Customer_identifier->Account_number_and_kind\n")
             self.assertTrue(self.js("return document.querySelector('#dependencies details[open]') !== null"))
             self.assertGreater(self.js("return document.querySelector('#dependencies .derivation').offsetWidth"), 390)
             overflowing = self.js(

@@ -59,7 +59,7 @@ function lostExplanation(dependency, schemes, allNames, nameCount) {
   return [
     el('p', {}, 'From ', nameSetNode(dependency.lhs), ' the schemes reach ',
        nameSetNode(dependency.reached), '. Missing: ', nameSetNode(dependency.missing), '.'),
-    Array.isArray(dependency.steps) && dependency.steps.length > 0 ? stepsTable(dependency, schemes) : null,
+    ...(Array.isArray(dependency.steps) && dependency.steps.length > 0 ? stepsTable(dependency, schemes) : []),
     el('p', {class: 'repair'}, 'Repair: adding the scheme ', nameSetNode(dependency.repair),
        ' to the decomposition would preserve it', repairNormalForm(dependency), '.'),
     el('h3', {}, 'Counterexample'),
@@ -72,15 +72,20 @@ function lostExplanation(dependency, schemes, allNames, nameCount) {
 
 // The steps by which the reached set grows from the left side, a scheme at a time.
 function stepsTable(dependency, schemes) {
-  return el('table', {class: 'derivation'},
-            el('caption', {}, 'The reached set grows from ', nameSetNode(dependency.lhs),
-               ' through the schemes, each adding the names it holds in the closure of what the reached set ',
-               'holds inside it.'),
-            el('thead', {}, el('tr', {}, ['Step', 'Scheme', 'Reached inside it', 'Adds'].map(
-              (heading) => el('th', {scope: 'col'}, heading)))),
-            el('tbody', {}, dependency.steps.map((step, i) => el(
-              'tr', {}, el('td', {}, i + 1), el('td', {}, schemeNode(schemes[step.scheme])),
-              el('td', {}, nameSetNode(step.from)), el('td', {}, nameSetNode(step.adds))))));
+  // The sentence stands above the table rather than in a caption, which would scroll with a wide
+  // table in its box.
+  return [
+    el('p', {}, 'The reached set grows from ', nameSetNode(dependency.lhs),
+       ' through the schemes, each adding the names it holds in the closure of what the reached set ',
+       'holds inside it.'),
+    el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Derivation'}, el(
+      'table', {class: 'derivation'},
+      el('thead', {}, el('tr', {}, ['Step', 'Scheme', 'Reached inside it', 'Adds'].map(
+        (heading) => el('th', {scope: 'col'}, heading)))),
+      el('tbody', {}, dependency.steps.map((step, i) => el(
+        'tr', {}, el('td', {}, i + 1), el('td', {}, schemeNode(schemes[step.scheme])),
+        el('td', {}, nameSetNode(step.from)), el('td', {}, nameSetNode(step.adds))))))),
+  ];
 }
 
 function derivation(dependency, schemes) {
@@ -89,7 +94,7 @@ function derivation(dependency, schemes) {
                'whatever the schemes.')];
   }
   return [
-    stepsTable(dependency, schemes),
+    ...stepsTable(dependency, schemes),
     el('p', {}, 'Reached ', nameSetNode(reachedNames(dependency)), ', which holds the right side ',
        nameSetNode(dependency.rhs), '.'),
   ];

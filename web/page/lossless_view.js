@@ -98,9 +98,11 @@ function tableau(report, lossless, names, nameCount) {
   if (names !== null && nameCount <= TABLEAU_NAMES && rowCount <= TABLEAU_ROWS) {
     const rows = sent;
     const sets = rows.map((row) => new Set(row.a));
-    return el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Final tableau'},
+    // The sentence stands above the table rather than in a caption, which would scroll with a wide
+    // table in its box.
+    return [el('p', {}, 'The final tableau: a row per scheme, a column per name.'),
+            el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Final tableau'},
               el('table', {class: 'tableau'},
-                 el('caption', {}, 'The final tableau: a row per scheme, a column per name.'),
                  el('thead', {}, el('tr', {}, el('th', {scope: 'col'}, 'Row'),
                                     names.map((name) => el('th', {scope: 'col'}, nameNode(name))))),
                  el('tbody', {}, rows.map((row, i) => el(
@@ -108,7 +110,7 @@ function tableau(report, lossless, names, nameCount) {
                    names.map((name) => {
                      const cell = cellOf(row, sets[i], name);
                      return el('td', {class: 'cell-' + cell.kind}, cell.text);
-                   }))))));
+                   }))))))];
   }
   const described = sent.slice(0, DESCRIBED_ROWS);
   const lacking = (row) => {

@@ -4,7 +4,7 @@
 
 import {el} from './dom.js';
 import {reachedNames} from './explanation_view.js';
-import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
+import {dependencyNode, nameNode, nameSetNode, namesInOrder, shownName} from './names.js';
 import {plural} from './words.js';
 
 const GRID_NAMES = 40;
@@ -39,7 +39,8 @@ function lineButton(line, onGoToLine) {
 function grid(report, names, reached, missing, steps, onGoToLine) {
   const columnClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const marker = (name) => (missing.has(name) ? '✗ ' : reached.has(name) ? '✓ ' : '');
-  const vertical = names.some((name) => name.length > 3);
+  // By the width of the name as shown, escapes included: \x202e is eight characters wide.
+  const vertical = names.some((name) => [...shownName(name)].length > 3);
   const header = el('tr', {}, el('th', {scope: 'col'}, 'Scheme'), names.map((name) => el(
     'th', {scope: 'col', class: columnClass(name)},
     el('span', {class: vertical ? 'names-header' : null}, marker(name), nameNode(name)))));
