@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@
 #include "util/message.h"
 
 namespace {
+
+// The module's C++ library is built without exceptions, so its operator new aborts the module when
+// the memory cannot grow, and the page could only say that the module stopped. A new handler that
+// throws makes that failure leave the call as the library's own std::bad_alloc does: as a
+// JavaScript exception, which the worker reports as running out of memory.
+const bool throwsOnFailedAllocation = [] {
+    std::set_new_handler([] { throw std::bad_alloc(); });
+    return true;
+}();
 
 // The answer of the last call, kept until the next one so that JavaScript can copy it out. The
 // module answers one call at a time, as a worker does.

@@ -63,7 +63,8 @@ async function bundle(entry, assets) {
     entryPoints: [entry],
     bundle: true,
     format: 'iife',
-    minify: true,
+    // FDPRESERVE_UNMINIFIED=1 keeps the names, for a profile that can be read.
+    minify: process.env.FDPRESERVE_UNMINIFIED !== '1',
     target: ['es2022'],
     write: false,
     legalComments: 'none',

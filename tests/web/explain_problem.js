@@ -1,11 +1,13 @@
-// Prints the module's JSON report of a problem file: node explain_problem.js MODULE PROBLEM.
-// The page test compares the page's lost dependencies with it.
+// Prints the module's answer for a problem file: its JSON report, or with --result-file the result
+// file. node explain_problem.js MODULE PROBLEM [--result-file]. The page test compares the page's
+// answers with them.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 
-const [modulePath, problemPath] = process.argv.slice(2);
+const [modulePath, problemPath, kind] = process.argv.slice(2);
 require(path.resolve(modulePath))().then((fdpreserve) => {
-  process.stdout.write(fdpreserve.explanationJson(fs.readFileSync(problemPath)));
+  const bytes = fs.readFileSync(problemPath);
+  process.stdout.write(kind === '--result-file' ? fdpreserve.resultFile(bytes) : fdpreserve.explanationJson(bytes));
 });

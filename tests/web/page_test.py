@@ -37,7 +37,7 @@ SKIP = 77
 
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import TimeoutException
+    from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
@@ -131,14 +131,19 @@ def shown(text, keep_line_feeds=False):
     return "".join(escape(character) for character in text)
 
 
-def module_report(problem_bytes):
-    """The module's JSON report, under node."""
+def module_answer(problem_bytes, *options):
+    """The module's answer under node: the JSON report's bytes, or with --result-file the result file."""
     with tempfile.NamedTemporaryFile() as problem:
         problem.write(problem_bytes)
         problem.flush()
         run = subprocess.run([str(NODE), str(pathlib.Path(__file__).with_name("explain_problem.js")),
-                              str(MODULE), problem.name], capture_output=True, check=True)
-    return json.loads(run.stdout)
+                              str(MODULE), problem.name, *options], capture_output=True, check=True)
+    return run.stdout
+
+
+def module_report(problem_bytes):
+    """The module's JSON report, under node."""
+    return json.loads(module_answer(problem_bytes))
 
 
 def examples():
@@ -222,6 +227,10 @@ class PageTest(unittest.TestCase):
         return self.driver.find_element(By.ID, "verdict").text
 
     def result_text(self):
+        """The result file as shown, every slice of it asked for."""
+        more = self.driver.find_element(By.ID, "result-more")
+        while more.is_displayed():
+            more.click()
         return self.js("return document.getElementById('result-file').textContent")
 
     def lost_lines_on_page(self):
@@ -269,6 +278,34 @@ class PageTest(unittest.TestCase):
                 self.assert_agrees_with_tool(problem.stem, problem.read_bytes(),
                                              problem.with_suffix(".expected").read_bytes())
 
+    def test_generated_problems_give_the_modules_result_file_report_and_diagnostics(self):
+        """Problems of every benchmark family at small sizes, both verdicts and other seeds: the
+        result file as shown, the JSON report as downloaded and the diagnostics are the module's
+        under node, byte for byte."""
+        self.open_page()
+        cases = [("dense", "0.1", []), ("chain", "0.2", ["--unpreserved"]), ("sparse", "0.02", ["--seed", "7"]),
+                 ("lines", "0.0004", ["--unpreserved"]), ("distinct", "0.0004", []),
+                 ("shared-lhs", "0.05", ["--unpreserved"]), ("star", "0.02", ["--seed", "3", "--unpreserved"]),
+                 ("wide", "0.1", ["--seed", "11"])]
+        for family, size, options in cases:
+            label = f"{family} {size} {' '.join(options)}"
+            with self.subTest(label):
+                problem = subprocess.run([sys.executable, str(GENERATOR), family, size, *options],
+                                         capture_output=True, check=True).stdout
+                self.set_problem(problem.decode("utf-8"))
+                expected_result = module_answer(problem, "--result-file")
+                self.assert_agrees_with_tool(label, problem, expected_result)
+                for old in self.downloads.glob("*.report.json"):
+                    old.unlink()
+                self.driver.find_element(By.ID, "download-json").click()
+                # Named after the example that the editor held first; Chromium makes the file
+                # empty first and writes it through a .crdownload file.
+                WebDriverWait(self.driver, HANG_SECONDS).until(
+                    lambda _: [path.stat().st_size > 0 for path in self.downloads.glob("*.report.json")] == [True]
+                    and not list(self.downloads.glob("*.crdownload")))
+                download = next(self.downloads.glob("*.report.json"))
+                self.assertEqual(download.read_bytes(), module_answer(problem), label)
+
     def test_an_example_typed_key_by_key(self):
         self.open_page()
         problem = EXAMPLES / "city-street-zip.txt"
@@ -299,6 +336,17 @@ class PageTest(unittest.TestCase):
 
     def dependency_item(self, line):
         return self.driver.find_element(By.CSS_SELECTOR, f"#dependencies .dependency[data-line='{line}']")
+
+    def open_dependency(self, line):
+        """Opens the explanation of the dependency of `line`, as a click on its summary does, and
+        waits for it: a click that lands as the list is drawn again is made again."""
+        def opened(_):
+            details = self.dependency_item(line).find_element(By.TAG_NAME, "details")
+            if details.get_attribute("open") is None:
+                details.find_element(By.TAG_NAME, "summary").click()
+                return False
+            return self.js("return arguments[0].querySelector('.body').childElementCount > 0", details)
+        WebDriverWait(self.driver, HANG_SECONDS, ignored_exceptions=[StaleElementReferenceException]).until(opened)
 
     def test_a_lost_dependency_shows_what_is_reached_missing_its_repair_and_counterexample(self):
         self.open_page()
@@ -369,7 +417,7 @@ class PageTest(unittest.TestCase):
         # A right-to-left override, a combining grapheme joiner, a Hangul filler, a backslash and
         # the name of two quotes beside the empty name.
         self.set_problem('a\u202eb,x\u034fy,\u3164,\\x41,"",\n\n"",\\x41->a\u202eb,x\u034fy,\u3164\n')
-        self.dependency_item(3).find_element(By.TAG_NAME, "summary").click()
+        self.open_dependency(3)
         shown = self.js("return [...document.querySelectorAll('#dependencies .name')]"
                         ".map((name) => name.textContent)")
         for expected in ('a\\xe2\\x80\\xaeb', 'x\\xcd\\x8fy', '\\xe3\\x85\\xa4', '\\x5cx41',
@@ -680,6 +728,11 @@ class PageTest(unittest.TestCase):
               f"({', '.join(f'{task:.0f}' for task in long_tasks)})", file=sys.stderr)
         if bars:
             self.assertLessEqual(max(long_tasks, default=0), 200, long_tasks)
+        # Its final tableau of a row per scheme line is said in words, a row at most a few names
+        # long: each of these rows holds a for two to four of the thousand names.
+        lossless = self.driver.find_element(By.ID, "lossless")
+        self.assertIn("all but {", lossless.text)
+        self.assertLess(self.js("return document.querySelectorAll('#lossless .name').length"), 50 * 25)
         # A key typed at the end of the text shows within 100 ms.
         self.js("""
             const content = document.getElementById('problem');
@@ -702,6 +755,48 @@ class PageTest(unittest.TestCase):
         if bars:
             self.assertLessEqual(shown_after, 100)
         self.assertTrue(self.editor_text().endswith("x"))
+
+    def test_memory_that_runs_out_gives_one_message_and_the_page_goes_on(self):
+        """The workers' memory may grow to 24 MB and no further, as when the browser has no more to
+        give: a 13 MB problem then finds no room, and the next small problem is checked as ever."""
+        # The page makes its workers from a Blob of their script: this one starts with the limit.
+        limited = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            (() => {
+              const limit = '(() => {' +
+                '  const grow = WebAssembly.Memory.prototype.grow;' +
+                '  WebAssembly.Memory.prototype.grow = function (pages) {' +
+                '    if (this.buffer.byteLength + pages * 65536 > 24 * 1024 * 1024) {' +
+                '      throw new RangeError("WebAssembly.Memory.grow(): Maximum memory size exceeded");' +
+                '    }' +
+                '    return grow.call(this, pages);' +
+                '  };' +
+                '})();';
+              const PageBlob = window.Blob;
+              window.Blob = class extends PageBlob {
+                constructor(parts, options) {
+                  super(options && options.type === 'text/javascript' ? [limit, ...parts] : parts, options);
+                }
+              };
+            })();"""})
+        try:
+            path = self.scratch / "no-room.txt"
+            with path.open("wb") as problem:
+                subprocess.run([sys.executable, str(GENERATOR), "lines", "0.4"], stdout=problem, check=True)
+            self.open_page()
+            checks = self.checks_started()
+            self.driver.find_element(By.ID, "open-file").send_keys(str(path))
+            WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+            WebDriverWait(self.driver, HANG_SECONDS).until(
+                lambda _: self.state("verdict") == "failed" and self.state("result-file") == "failed")
+            self.assertEqual(self.verdict_text(), "The check failed: the check ran out of memory.")
+            self.assertEqual(self.driver.find_element(By.ID, "result-note").text,
+                             "The check failed: the check ran out of memory.")
+            self.set_problem((EXAMPLES / "abc-split-on-b.txt").read_text(encoding="utf-8"))
+            self.assertEqual(self.result_text(), (EXAMPLES / "abc-split-on-b.expected").read_text(encoding="utf-8"))
+            self.assertIn("preserved", self.verdict_text())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": limited["identifier"]})
 
     # ---- offline, keyboard, phone
 

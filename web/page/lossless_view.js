@@ -12,6 +12,8 @@ const TABLEAU_NAMES = 40;
 const TABLEAU_ROWS = 100;
 // Rows described in words; the rest are counted, as are the steps past those the worker sends.
 const DESCRIBED_ROWS = 50;
+// Names listed for one described row.
+const LISTED_NAMES = 24;
 // The short reason for two schemes takes a closure over the dependencies; past this many it is
 // left out rather than hold the page.
 const SHORT_REASON_DEPENDENCIES = 5000;
@@ -113,12 +115,19 @@ function tableau(report, lossless, names, nameCount) {
                    }))))))];
   }
   const described = sent.slice(0, DESCRIBED_ROWS);
+  // As the command line says it: the shorter of what a row lacks and "all but" what it holds, and
+  // at most LISTED_NAMES of them, so that rows of thousands of columns stay a few lines each.
+  const listed = (set) => (set.length <= LISTED_NAMES ? nameSetNode(set)
+    : [nameSetNode(set.slice(0, LISTED_NAMES)), ` and ${set.length - LISTED_NAMES} more`]);
   const lacking = (row) => {
+    if (row.a.length < nameCount - row.a.length) {
+      return ['all but ', listed(row.a)];
+    }
     if (names === null) {
       return plural(nameCount - row.a.length, 'name', 'names');
     }
     const a = new Set(row.a);
-    return nameSetNode(names.filter((name) => !a.has(name)));
+    return listed(names.filter((name) => !a.has(name)));
   };
   return [
     el('p', {}, `The final tableau has ${plural(rowCount, 'row', 'rows')} and ${plural(nameCount, 'column', 'columns')}: `,

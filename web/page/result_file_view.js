@@ -7,7 +7,7 @@ import {escapedText} from './names.js';
 // The result file is shown this many bytes at a time (to the end of a line), each more at the
 // user's asking: a pre of megabytes holds the page for seconds while it is laid out. The download
 // has it all.
-const SHOWN_BYTES_AT_A_TIME = 128 * 1024;
+const SHOWN_BYTES_AT_A_TIME = 32 * 1024;
 const LINE_FEED = 0x0a;
 
 // `elements`: text (the pre), note, more (a button), downloadResult, downloadJson.
