@@ -35,11 +35,17 @@ std::string foldedName(std::string_view name) {
     return folded;
 }
 
-FoldedNames::FoldedNames(const AttributeNames& names, const std::vector<bool>& held)
-    : names_(names) {
+FoldedNames::FoldedNames(const AttributeNames& names, const std::vector<bool>& held,
+                         std::size_t longest)
+    : names_(names), longest_(longest) {
+    const auto wanted = [&](std::size_t id) {
+        return held[id] && trimmed(names.name(static_cast<AttributeId>(id))).size() <= longest;
+    };
     std::size_t count = 0;
-    for (const bool isHeld : held) {
-        count += isHeld ? 1 : 0;
+    for (std::size_t id = 0; id < held.size(); ++id) {
+        if (wanted(id)) {
+            ++count;
+        }
     }
     std::size_t size = 16;
     while (size < 2 * count) {
@@ -48,7 +54,7 @@ FoldedNames::FoldedNames(const AttributeNames& names, const std::vector<bool>& h
     slots_.assign(size, 0);
     std::string folded;
     for (std::size_t id = 0; id < held.size(); ++id) {
-        if (!held[id]) {
+        if (!wanted(id)) {
             continue;
         }
         folded = foldedName(names.name(static_cast<AttributeId>(id)));

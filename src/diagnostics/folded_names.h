@@ -15,20 +15,24 @@ std::string foldedName(std::string_view name);
 
 class FoldedNames {
   public:
-    // Every name whose id `held` marks. `names` must outlive the table.
-    FoldedNames(const AttributeNames& names, const std::vector<bool>& held);
+    // Every name whose id `held` marks and that is at most `longest` bytes long without the
+    // blanks around it. `names` must outlive the table.
+    FoldedNames(const AttributeNames& names, const std::vector<bool>& held, std::size_t longest);
 
-    // The held name that folds to `folded`, which must be folded already; of names that fold
-    // alike, the one with the smallest id.
+    // The held name that folds to `folded`, which must be folded already and at most `longest()`
+    // bytes long; of names that fold alike, the one with the smallest id.
     std::optional<AttributeId> find(std::string_view folded) const;
+    std::size_t longest() const { return longest_; }
 
   private:
-    // Slots hold ids plus one and nothing else, four bytes each: a problem of millions of names
-    // (the distinct family of bench/compare.py) needs this table only when a name is mistyped.
+    // Slots hold ids plus one and nothing else, four bytes each. Only names as short as the
+    // longest one looked up are held: in a problem of millions of names (the distinct family of
+    // bench/compare.py) a mistyped short name makes a table of a few names, not of millions.
     std::size_t slotOf(std::string_view folded) const;
     bool foldsTo(AttributeId id, std::string_view folded) const;
 
     const AttributeNames& names_;
+    std::size_t longest_;
     std::vector<AttributeId> slots_;
 };
 

@@ -87,8 +87,18 @@ bool NameHints::isName(std::string_view name) const {
 }
 
 std::string NameHints::probableMeaning(std::string_view name) {
-    if (!folded_) {
-        folded_.emplace(problem_.names, held_);
+    // Only names as long as the ones asked about can be their meaning or a piece of it: the table
+    // holds those, made for the longest name that no scheme holds (the names asked about), and
+    // again should a longer one come.
+    if (!folded_ || folded_->longest() < name.size()) {
+        std::size_t longest = name.size();
+        for (std::size_t id = 0; id < held_.size(); ++id) {
+            if (!held_[id]) {
+                longest =
+                    std::max(longest, problem_.names.name(static_cast<AttributeId>(id)).size());
+            }
+        }
+        folded_.emplace(problem_.names, held_, longest);
     }
     const std::string folded = foldedName(name);
     if (const std::optional<AttributeId> id = folded_->find(folded); id && !folded.empty()) {
