@@ -12,6 +12,7 @@
 import * as esbuild from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {parseArgs} from 'node:util';
 
 const OPTIONS = ['template', 'style', 'module', 'worker', 'entry', 'examples', 'default-example', 'version', 'output'];
@@ -90,8 +91,21 @@ async function main() {
     }
   }
   const examples = readExamples(values.examples, values['default-example']);
+  // The module carries its WebAssembly as base64 of the raw bytes, which gzip packs poorly; the
+  // page carries base64 of the bytes gzipped instead (about 40 KB less once the page is gzipped),
+  // in a global that the worker unpacks and hands to the module. The module keeps an empty data URI, which
+  // it never reads once it is given the bytes.
+  const moduleSource = fs.readFileSync(values.module, 'utf8');
+  const dataUri = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/g;
+  const embedded = [...moduleSource.matchAll(dataUri)];
+  if (embedded.length !== 1) {
+    fail(`${values.module} must hold its WebAssembly as one base64 data URI, not ${embedded.length}`);
+  }
+  const wasm = Buffer.from(embedded[0][1], 'base64');
+  const packed = zlib.gzipSync(wasm, {level: 9}).toString('base64');
   const worker = await bundle(values.worker, {});
-  const workerSource = fs.readFileSync(values.module, 'utf8') + '\n' + worker;
+  const workerSource = moduleSource.replace(dataUri, () => 'data:application/octet-stream;base64,') +
+    `\nconst FDPRESERVE_WASM_GZIP_BASE64 = ${jsLiteral(packed)};\n` + worker;
   const script = await bundle(values.entry, {
     BUNDLED_EXAMPLES: examples,
     DEFAULT_EXAMPLE: values['default-example'],

@@ -5,12 +5,23 @@
 // thread only draws: the JSON report is parsed, the problem's names sorted, and the report cut to
 // what the page draws at once (report_view.js); the page asks for more schemes as it needs them:
 // {ask, kind: 'schemes', from, to}, answered {ask, schemes}.
-/* global createFdpreserveModule */
+/* global createFdpreserveModule, FDPRESERVE_WASM_GZIP_BASE64 */
 
 import {namesInOrder} from './page/names.js';
 import {reportForPage} from './page/report_view.js';
 
-const modulePromise = createFdpreserveModule();
+// The module's WebAssembly, which the page carries gzipped as base64 in the global
+// FDPRESERVE_WASM_GZIP_BASE64 beside the module's code (build_page.mjs), unpacked.
+async function wasmBinary(packedBase64) {
+  const packed = Uint8Array.from(atob(packedBase64), (character) => character.charCodeAt(0));
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Response(unpacked).arrayBuffer();
+}
+
+// Without the packed bytes (the tests under node) the module finds its WebAssembly itself.
+const modulePromise = typeof FDPRESERVE_WASM_GZIP_BASE64 === 'string'
+  ? wasmBinary(FDPRESERVE_WASM_GZIP_BASE64).then((binary) => createFdpreserveModule({wasmBinary: binary}))
+  : createFdpreserveModule();
 const utf8 = new TextEncoder();
 // The last report explained, for the schemes that the page asks for later.
 let lastReport = null;

@@ -19,6 +19,7 @@ Needs Debian's chromium, chromium-driver and python3-selenium. Without them the 
 """
 
 import functools
+import gzip
 import http.server
 import json
 import os
@@ -799,6 +800,12 @@ class PageTest(unittest.TestCase):
                                         {"identifier": limited["identifier"]})
 
     # ---- offline, keyboard, phone
+
+    def test_the_page_with_everything_inside_stays_within_250_kb_gzipped(self):
+        page = (SITE / "index.html").read_bytes()
+        packed = len(gzip.compress(page, 9))
+        print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)
+        self.assertLessEqual(packed, 250_000)
 
     def test_the_page_loads_nothing_but_itself(self):
         QuietHandler.requested.clear()
