@@ -63,7 +63,9 @@ std::uint32_t tagOf(std::string_view name) {
 // names whose numbers differ are in the order of their numbers.
 std::uint64_t orderKey(std::string_view name) {
     unsigned char first[8] = {};
-    std::memcpy(first, name.data(), std::min<std::size_t>(name.size(), 8));
+    if (!name.empty()) {  // the empty name's data() may be null, which memcpy must never get
+        std::memcpy(first, name.data(), std::min<std::size_t>(name.size(), 8));
+    }
     std::uint64_t key = 0;
     for (const unsigned char byte : first) {
         key = (key << 8) | byte;
