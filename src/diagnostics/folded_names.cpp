@@ -27,12 +27,16 @@ char lowerCase(char byte) {
 
 }  // namespace
 
-std::string foldedName(std::string_view name) {
-    std::string folded(trimmed(name));
-    for (char& byte : folded) {
+std::string lowerCased(std::string_view name) {
+    std::string lower(name);
+    for (char& byte : lower) {
         byte = lowerCase(byte);
     }
-    return folded;
+    return lower;
+}
+
+std::string foldedName(std::string_view name) {
+    return lowerCased(trimmed(name));
 }
 
 FoldedNames::FoldedNames(const AttributeNames& names, const std::vector<bool>& held,

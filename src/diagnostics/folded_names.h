@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,9 @@
 
 namespace fdpreserve {
 
-// Folds `name`: ASCII capitals to lower case, spaces and tabs at either end left out.
+// `name` with its ASCII capitals in lower case.
+std::string lowerCased(std::string_view name);
+// Folds `name`: lowerCased, spaces and tabs at either end left out.
 std::string foldedName(std::string_view name);
 
 class FoldedNames {

@@ -108,13 +108,7 @@ std::string NameHints::probableMeaning(std::string_view name) {
         return spelledOut(name);
     }
     // Pieces are folded without trimming: a piece with a blank at an end names nothing.
-    std::string lower(name);
-    for (char& byte : lower) {
-        if (byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<char>(byte - 'A' + 'a');
-        }
-    }
-    return concatenation(name, lower);
+    return concatenation(name, lowerCased(name));
 }
 
 std::string spelledOut(std::string_view name) {
