@@ -152,16 +152,20 @@ void AttributeNames::rehash(unsigned slotBits) {
     std::vector<Slot> old(std::size_t{1} << slotBits);
     old.swap(slots_);
     slotShift_ = 32 - slotBits;
-    const std::size_t mask = slots_.size() - 1;
     for (const Slot& entry : old) {
         if (entry.idPlusOne != 0) {
-            std::size_t slot = firstSlot(entry.tag);
-            while (slots_[slot].idPlusOne != 0) {
-                slot = (slot + 1) & mask;
-            }
-            slots_[slot] = entry;
+            place(entry);
         }
     }
+}
+
+void AttributeNames::place(Slot entry) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = firstSlot(entry.tag);
+    while (slots_[slot].idPlusOne != 0) {
+        slot = (slot + 1) & mask;
+    }
+    slots_[slot] = entry;
 }
 
 std::vector<AttributeId> AttributeNames::sortByName() {
@@ -241,14 +245,9 @@ void AttributeNames::restoreTable() {
     }
     slots_.assign(std::size_t{1} << slotBits, Slot{});
     slotShift_ = 32 - slotBits;
-    const std::size_t mask = slots_.size() - 1;
     for (std::size_t id = 0; id < size(); ++id) {
-        const std::uint32_t tag = tagOf(name(static_cast<AttributeId>(id)));
-        std::size_t slot = firstSlot(tag);
-        while (slots_[slot].idPlusOne != 0) {
-            slot = (slot + 1) & mask;
-        }
-        slots_[slot] = {tag, static_cast<AttributeId>(id + 1)};
+        const auto attribute = static_cast<AttributeId>(id);
+        place({tagOf(name(attribute)), attribute + 1});
     }
 }
 

@@ -56,6 +56,8 @@ class AttributeNames {
     AttributeId internTagged(std::string_view name, std::uint32_t tag);
     // Moves every slot into a table of 2^slotBits slots, 1 <= slotBits <= 32.
     void rehash(unsigned slotBits);
+    // Puts `entry` in the first free slot from its tag's; the table must have one.
+    void place(Slot entry);
     // A table of every name, after sortByName gave it up.
     void restoreTable();
     std::vector<AttributeId> idsInNameOrder() const;

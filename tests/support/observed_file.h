@@ -4,10 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+
+#include "support/read_available.h"
 
 namespace fdpreserve::testing {
 
@@ -37,17 +38,7 @@ class ObservedFile {
             throw std::runtime_error("the temporary file went away");
         }
         std::string text;
-        char bytes[4096];
-        for (;;) {
-            const ssize_t count = ::read(fd, bytes, sizeof bytes);
-            if (count > 0) {
-                text.append(bytes, static_cast<std::size_t>(count));
-            } else if (count < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;
-            }
-        }
+        readAvailable(fd, text);
         ::close(fd);
         return text;
     }

@@ -4,9 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <stdexcept>
 #include <string>
+
+#include "support/read_available.h"
 
 namespace fdpreserve::testing {
 
@@ -33,17 +34,7 @@ class ObservedPipe {
     int writeEnd() const { return writeEnd_; }
 
     const std::string& received() {
-        char bytes[4096];
-        for (;;) {
-            const ssize_t count = ::read(readEnd_, bytes, sizeof bytes);
-            if (count > 0) {
-                received_.append(bytes, static_cast<std::size_t>(count));
-            } else if (count < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;  // nothing more for now (EAGAIN)
-            }
-        }
+        readAvailable(readEnd_, received_);  // nothing more for now: EAGAIN
         return received_;
     }
 
