@@ -55,9 +55,7 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveResultFile(const char* bytes, std::si
 // The JSON report of the problem in bytes[0, length), diagnostics included, exactly as
 // fdpreserve-explain --json writes it, as UTF-8 text of fdpreserveAnswerSize() bytes.
 EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationJson(const char* bytes, std::size_t length) {
-    fdpreserve::MemoryByteSource source({bytes, length});
-    fdpreserve::ProblemReader reader(&source);
-    const fdpreserve::Problem problem = fdpreserve::readProblem(reader, nullptr);
+    const fdpreserve::Problem problem = fdpreserve::readProblem({bytes, length});
     const std::vector<fdpreserve::Diagnostic> diagnostics =
         fdpreserve::findDiagnostics({bytes, length}, problem);
     fdpreserve::ExplainedDependencies explained(problem);

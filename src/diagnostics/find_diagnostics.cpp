@@ -6,7 +6,7 @@
 #include <string>
 
 #include "diagnostics/name_hints.h"
-#include "diagnostics/source_lines.h"
+#include "util/source_lines.h"
 
 namespace fdpreserve {
 namespace {

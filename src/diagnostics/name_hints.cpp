@@ -1,9 +1,12 @@
-// NameHints: held names by id; a folded dictionary and a shortest split for the hints.
+// NameHints: held names by id; a dictionary of the scheme names, folded, and a shortest split
+// for the hints.
 #include "diagnostics/name_hints.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+
+#include "problem/scheme_names.h"
 
 namespace fdpreserve {
 namespace {
@@ -32,24 +35,39 @@ NameHints::NameHints(const Problem& problem) : problem_(problem), held_(problem.
     shorthand_ = readsAsShorthand();
 }
 
+const AttributeNames& NameHints::schemeNames() {
+    if (!schemeNames_) {
+        schemeNames_.emplace();
+        for (std::size_t scheme = 0; scheme < problem_.schemeLines.size(); ++scheme) {
+            forEachName(problem_.schemeLines.line(scheme),
+                        [&](std::string_view name) { schemeNames_->intern(name); });
+        }
+        schemeNames_->sortByName();
+    }
+    return *schemeNames_;
+}
+
 bool NameHints::readsAsShorthand() const {
     bool letterHeld[26] = {};
     bool longName = false;
     bool lettersRepeat = false;
-    for (std::size_t id = 0; id < held_.size(); ++id) {
-        if (!held_[id]) {
-            continue;
-        }
-        const std::string_view name = problem_.names.name(static_cast<AttributeId>(id));
-        if (!capitalsOnly(name)) {
-            return false;
-        }
-        longName = longName || name.size() > 1;
-        bool inName[26] = {};
-        for (char letter : name) {
-            lettersRepeat = lettersRepeat || inName[letter - 'A'];
-            inName[letter - 'A'] = letterHeld[letter - 'A'] = true;
-        }
+    bool capitals = true;
+    for (std::size_t scheme = 0; scheme < problem_.schemeLines.size() && capitals; ++scheme) {
+        forEachName(problem_.schemeLines.line(scheme), [&](std::string_view name) {
+            if (!capitals || !capitalsOnly(name)) {
+                capitals = false;
+                return;
+            }
+            longName = longName || name.size() > 1;
+            bool inName[26] = {};
+            for (char letter : name) {
+                lettersRepeat = lettersRepeat || inName[letter - 'A'];
+                inName[letter - 'A'] = letterHeld[letter - 'A'] = true;
+            }
+        });
+    }
+    if (!capitals) {
+        return false;
     }
     bool unknown = false;
     bool singleLetter = false;
@@ -82,8 +100,8 @@ bool NameHints::heldByScheme(std::string_view name) const {
     return id && held_[*id];
 }
 
-bool NameHints::isName(std::string_view name) const {
-    return problem_.names.find(name).has_value();
+bool NameHints::isName(std::string_view name) {
+    return problem_.names.find(name).has_value() || schemeNames().find(name).has_value();
 }
 
 std::string NameHints::probableMeaning(std::string_view name) {
@@ -98,11 +116,12 @@ std::string NameHints::probableMeaning(std::string_view name) {
                     std::max(longest, problem_.names.name(static_cast<AttributeId>(id)).size());
             }
         }
-        folded_.emplace(problem_.names, held_, longest);
+        const AttributeNames& names = schemeNames();
+        folded_.emplace(names, std::vector<bool>(names.size(), true), longest);
     }
     const std::string folded = foldedName(name);
     if (const std::optional<AttributeId> id = folded_->find(folded); id && !folded.empty()) {
-        return std::string(problem_.names.name(*id));
+        return std::string(schemeNames().name(*id));
     }
     if (shorthandName(name)) {
         return spelledOut(name);
@@ -119,7 +138,8 @@ std::string spelledOut(std::string_view name) {
     return letters;
 }
 
-std::string NameHints::concatenation(std::string_view name, std::string_view folded) const {
+std::string NameHints::concatenation(std::string_view name, std::string_view folded) {
+    const AttributeNames& names = schemeNames();
     const std::size_t length = name.size();
     if (length < 2 || length > kLongestSplitName) {
         return {};
@@ -136,8 +156,8 @@ std::string NameHints::concatenation(std::string_view name, std::string_view fol
                 continue;
             }
             const std::string_view piece = name.substr(begin, end - begin);
-            std::optional<AttributeId> found = problem_.names.find(piece);
-            if (!found || !held_[*found]) {
+            std::optional<AttributeId> found = names.find(piece);
+            if (!found) {
                 found = folded_->find(folded.substr(begin, end - begin));
             }
             if (found) {
@@ -159,7 +179,7 @@ std::string NameHints::concatenation(std::string_view name, std::string_view fol
         if (!meaning.empty()) {
             meaning += ',';
         }
-        meaning += problem_.names.name(*it);
+        meaning += names.name(*it);
     }
     return meaning;
 }

@@ -24,7 +24,7 @@ class NameHints {
     // Whether some scheme holds `name`, byte for byte.
     bool heldByScheme(std::string_view name) const;
     // Whether `name` is a name of the problem, in a scheme or a dependency.
-    bool isName(std::string_view name) const;
+    bool isName(std::string_view name);
 
     // What `name`, which no scheme holds, was probably meant to be: a held name that differs from
     // it only in the case of ASCII letters or in blanks around it ("a" for A), or else held names
@@ -43,12 +43,16 @@ class NameHints {
 
   private:
     bool readsAsShorthand() const;
-    std::string concatenation(std::string_view name, std::string_view folded) const;
+    std::string concatenation(std::string_view name, std::string_view folded);
+    // Every name that some scheme holds, in name order: the problem gives ids only to the names
+    // that dependencies hold. Made on first use: most files need it never.
+    const AttributeNames& schemeNames();
 
     const Problem& problem_;
-    std::vector<bool> held_;  // by id
+    std::vector<bool> held_;  // by id: whether some scheme holds the name
     bool anyScheme_ = false;
     bool shorthand_ = false;
+    std::optional<AttributeNames> schemeNames_;
     std::optional<FoldedNames> folded_;  // made on first use: most files need it never
 };
 

@@ -1,20 +1,75 @@
-// readProblem: the reading phase, then the names numbered in name order.
+// readProblem: the dependencies first, then each scheme line cut to the names they hold.
 #include "problem/problem.h"
 
-#include <string_view>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "attributes/name_filter.h"
 #include "problem/reading_phase.h"
+#include "util/source_lines.h"
 
 namespace fdpreserve {
+namespace {
 
-Problem readProblem(ProblemReader& reader, std::ostream* echo) {
-    std::ostream nowhere(nullptr);
-    std::ostream& transcript = echo != nullptr ? *echo : nowhere;
+// Appends the set of the names of `line` that `names` holds, cut at every comma as
+// parseAttributeList cuts; returns whether the line holds a name that `names` does not.
+bool appendHeldNames(std::string_view line, const AttributeNames& names, const NameFilter& filter,
+                     Decomposition& decomposition) {
+    decomposition.beginSet();
+    bool others = false;
+    const char* piece = line.data();
+    const char* const end = piece + line.size();
+    for (;;) {
+        const char* pieceEnd = piece;
+        while (pieceEnd != end && *pieceEnd != ',') {
+            ++pieceEnd;
+        }
+        const auto length = static_cast<std::size_t>(pieceEnd - piece);
+        std::optional<AttributeId> id;
+        if (filter.mayHold(firstBytesWord(piece, length), length)) {
+            id = names.find({piece, length});
+        }
+        if (id) {
+            decomposition.insertAttribute(*id);
+        } else {
+            others = true;
+        }
+        if (pieceEnd == end) {
+            return others;
+        }
+        piece = pieceEnd + 1;
+    }
+}
+
+}  // namespace
+
+Problem readProblem(std::string_view file) {
     Problem problem;
-    std::string_view line;
-    readDecomposition(reader, transcript, line, problem.names, problem.decomposition);
-    readDependencyList(reader, transcript, line, problem.names, problem.dependencies);
+    SourceLines lines(file);
+    SourceLine line;
+    // The scheme block: every line up to the empty one (or the end); the lines wait as text until
+    // the dependencies have named the names that get ids.
+    bool more = lines.next(line);
+    std::size_t blockEnd = 0;
+    while (more && !line.text.empty()) {
+        problem.schemeLines.append(static_cast<std::size_t>(line.text.data() - file.data()));
+        blockEnd = static_cast<std::size_t>(line.text.data() - file.data()) + line.text.size();
+        more = lines.next(line);
+    }
+    problem.schemeLines.setText(file.substr(0, blockEnd));
+    if (more) {
+        while (lines.next(line) && !line.text.empty()) {
+            appendDependencyLine(line.text, problem.names, problem.dependencies);
+        }
+    }
+    const NameFilter filter(problem.names);
+    problem.holdsOtherNames.reserve(problem.schemeLines.size());
+    for (std::size_t i = 0; i < problem.schemeLines.size(); ++i) {
+        problem.holdsOtherNames.push_back(appendHeldNames(problem.schemeLines.line(i),
+                                                          problem.names, filter,
+                                                          problem.decomposition));
+    }
     // Names got their ids in order of appearance; from here on ids follow name order.
     const std::vector<AttributeId> newIdOf = problem.names.sortByName();
     problem.decomposition.renumber(newIdOf);

@@ -1,16 +1,15 @@
 // readProblem: the one way to read a whole Problem, for the explanations and the reports.
 #pragma once
 
-#include <ostream>
+#include <string_view>
 
-#include "problem/problem_reader.h"
 #include "reasoning/problem.h"
 
 namespace fdpreserve {
 
-// Reads the scheme block and the dependency block through `reader`, as the reading phase does,
-// echoing every read attempt to `echo` (a transcript, as in the result file); a null echo writes
-// nothing. Every scheme line is kept, and afterwards the names are numbered in name order.
-Problem readProblem(ProblemReader& reader, std::ostream* echo = nullptr);
+// Reads the scheme block and the dependency block of the problem file `file`, cut into lines and
+// read exactly as the reading phase reads them. The problem looks into `file`, which must outlive
+// it.
+Problem readProblem(std::string_view file);
 
 }  // namespace fdpreserve

@@ -99,17 +99,23 @@ void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_vi
 
 void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,
                         AttributeNames& names, DependencyList& dependencies) {
-    constexpr std::string_view kArrow = "->";
     Echo echo(result);
     echo.readLine(reader, line);
     while (blockGoesOn(reader, line)) {
-        const std::size_t arrow = line.find(kArrow);
-        const std::string_view lhsText = line.substr(0, arrow);
-        // Without an arrow, the cut is taken at position npos + 2, which wraps to 1.
-        line.remove_prefix(arrow == std::string_view::npos ? 1 : arrow + kArrow.size());
-        dependencies.appendParsed(lhsText, line, names);
+        line = appendDependencyLine(line, names, dependencies);
         echo.readLine(reader, line);
     }
+}
+
+std::string_view appendDependencyLine(std::string_view line, AttributeNames& names,
+                                      DependencyList& dependencies) {
+    constexpr std::string_view kArrow = "->";
+    const std::size_t arrow = line.find(kArrow);
+    const std::string_view lhsText = line.substr(0, arrow);
+    // Without an arrow, the cut is taken at position npos + 2, which wraps to 1.
+    line.remove_prefix(arrow == std::string_view::npos ? 1 : arrow + kArrow.size());
+    dependencies.appendParsed(lhsText, line, names);
+    return line;
 }
 
 }  // namespace fdpreserve

@@ -33,4 +33,9 @@ void readSchemeLines(ProblemReader& reader, std::ostream& result, std::string_vi
 void readDependencyList(ProblemReader& reader, std::ostream& result, std::string_view& line,
                         AttributeNames& names, DependencyList& dependencies);
 
+// One line of the dependency block, cut and appended as readDependencyList does; returns the
+// right text.
+std::string_view appendDependencyLine(std::string_view line, AttributeNames& names,
+                                      DependencyList& dependencies);
+
 }  // namespace fdpreserve

@@ -73,8 +73,8 @@ struct TakenStep {
 class Chase {
   public:
     Chase(const Decomposition& decomposition, const DependencyList& dependencies,
-          std::size_t universe)
-        : decomposition_(decomposition), universe_(universe) {
+          std::size_t universe, const std::function<bool(std::size_t)>& completeRow)
+        : decomposition_(decomposition), universe_(universe), completeRow_(completeRow) {
         for (const FunctionalDependency& dependency : dependencies) {
             dependencies_.push_back(dependency);
             depNames_.insert(depNames_.end(), dependency.lhs.begin(), dependency.lhs.end());
@@ -127,6 +127,8 @@ class Chase {
         return static_cast<std::size_t>(std::lower_bound(depNames_.begin(), depNames_.end(), id) -
                                         depNames_.begin());
     }
+    // Whether the row holds a for every name without an id.
+    bool complete(RowId row) const { return !completeRow_ || completeRow_(row); }
     bool isDepName(AttributeId id) const {
         return std::binary_search(depNames_.begin(), depNames_.end(), id);
     }
@@ -139,7 +141,7 @@ class Chase {
         RowId row = 0;
         std::vector<AttributeId> held;
         for (AttributeSetView scheme : decomposition_) {
-            if (fullRow == kNone && scheme.size() == universe_) {
+            if (fullRow == kNone && scheme.size() == universe_ && complete(row)) {
                 fullRow = row;
             }
             held.clear();
@@ -278,7 +280,7 @@ class Chase {
         cell.label = label;
         if (label == kLabelA) {
             ++aSize_[localName(name)];
-            if (++*aCount_.find(row) == universe_ && finishedRow_ == kNone) {
+            if (++*aCount_.find(row) == universe_ && finishedRow_ == kNone && complete(row)) {
                 finishedRow_ = row;
             }
         }
@@ -487,6 +489,7 @@ class Chase {
 
     const Decomposition& decomposition_;
     const std::size_t universe_;
+    const std::function<bool(std::size_t)>& completeRow_;
     std::vector<FunctionalDependency> dependencies_;
     std::vector<AttributeId> depNames_;               // every name of a dependency, ascending
     std::vector<std::vector<std::uint32_t>> lhsUse_;  // per dependency name: the lhs that hold it
@@ -509,8 +512,9 @@ class Chase {
 }  // namespace
 
 LosslessJoin decideLosslessJoin(const Decomposition& decomposition,
-                                const DependencyList& dependencies, std::size_t universe) {
-    return Chase(decomposition, dependencies, universe).run();
+                                const DependencyList& dependencies, std::size_t universe,
+                                const std::function<bool(std::size_t)>& completeRow) {
+    return Chase(decomposition, dependencies, universe, completeRow).run();
 }
 
 TwoSchemeReason twoSchemeReason(const Decomposition& decomposition,

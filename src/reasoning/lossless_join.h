@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "attributes/attribute_names.h"
@@ -73,8 +74,14 @@ struct LosslessJoin {
 // allowed: every two rows agree on it. The chase looks only at the cells that can change: a row
 // joins it once it holds a name of some lhs, a name once some dependency holds it, so a problem of
 // millions of schemes that no dependency touches costs one pass over them.
+//
+// When `completeRow` is given, R also holds names without an id, which no dependency holds and so
+// no step changes: only a row r with completeRow(r) holds a for every one of them from the start,
+// and only such a row can end with a for every name. It is asked only of rows that hold a for
+// every id, which most problems have none of.
 LosslessJoin decideLosslessJoin(const Decomposition& decomposition,
-                                const DependencyList& dependencies, std::size_t universe);
+                                const DependencyList& dependencies, std::size_t universe,
+                                const std::function<bool(std::size_t)>& completeRow = {});
 
 // The textbook's short reason for two schemes R1 and R2: the closure of their common names under
 // the dependencies holds R1 - R2 (`determinesFirstRest`), R2 - R1 (`determinesSecondRest`),

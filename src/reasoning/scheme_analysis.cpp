@@ -43,7 +43,8 @@ SchemeAnalyzer::SchemeAnalyzer(const DependencyList& dependencies, std::size_t u
 
 SchemeAnalyzer::~SchemeAnalyzer() = default;
 
-SchemeAnalysis SchemeAnalyzer::analyze(AttributeSetView scheme) {
+SchemeAnalysis SchemeAnalyzer::analyze(AttributeSetView scheme, bool otherNames) {
+    otherNames_ = otherNames;
     held_.clear();
     inert_.clear();
     for (AttributeId id : scheme) {
@@ -101,7 +102,7 @@ SchemeAnalysis SchemeAnalyzer::workOut(internal::WorkBudget& budget) {
             return analysis;
         }
         const bool lhsIsKey =
-            inert_.empty() && internal::localClosure(dependency.lhs, *cover) == whole;
+            inert_.empty() && !otherNames_ && internal::localClosure(dependency.lhs, *cover) == whole;
         if (lhsIsKey) {
             continue;
         }

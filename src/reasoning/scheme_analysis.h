@@ -77,8 +77,10 @@ class SchemeAnalyzer {
     SchemeAnalyzer& operator=(const SchemeAnalyzer&) = delete;
 
     // Any set of ids below the universe, ascending without repeats: a scheme of the problem, or a
-    // scheme that a repair proposes.
-    SchemeAnalysis analyze(AttributeSetView scheme);
+    // scheme that a repair proposes. `otherNames` says that the scheme also holds names without an
+    // id, which no dependency holds (a Problem gives ids to no others): they are in every key, and
+    // the keys list only the ids.
+    SchemeAnalysis analyze(AttributeSetView scheme, bool otherNames = false);
 
   private:
     // The account of held_ and inert_ within `budget`.
@@ -90,6 +92,7 @@ class SchemeAnalyzer {
     std::size_t reportLeft_;
     std::vector<AttributeId> held_;   // the scheme's names that some dependency holds
     std::vector<AttributeId> inert_;  // the others
+    bool otherNames_ = false;         // whether the scheme holds names without an id
 };
 
 }  // namespace fdpreserve

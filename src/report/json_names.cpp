@@ -18,4 +18,15 @@ void appendJsonNames(std::string& text, const AttributeNames& names, AttributeSe
     text += ']';
 }
 
+void appendJsonNames(std::string& text, std::span<const std::string_view> names) {
+    text += '[';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) {
+            text += ", ";
+        }
+        appendJsonString(text, names[i]);
+    }
+    text += ']';
+}
+
 }  // namespace fdpreserve

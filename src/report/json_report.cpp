@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "problem/scheme_names.h"
 #include "reasoning/preservation_trace.h"
 #include "reasoning/scheme_analysis.h"
 #include "report/json_diagnostics.h"
@@ -103,6 +104,7 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
         << (explained.allPreserved() ? "\"preserved\"" : "\"not preserved\"")
         << ",\n  \"schemes\": [";
     JsonLine line(problem.names);
+    OtherNames otherNames(problem);
     std::size_t index = 0;
     for (AttributeSetView scheme : problem.decomposition) {
         if (!out) {
@@ -113,8 +115,10 @@ void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
         line.raw("{\"line\": ");
         line.number(schemeLine(index));
         line.raw(", \"names\": ");
-        line.names(scheme);
-        appendSchemeAccountJson(line.buffer(), problem.names, schemes.analyze(scheme));
+        const std::span<const std::string_view> others = otherNames.of(index);
+        appendJsonNames(line.buffer(), mergedNames(problem.names, scheme, others));
+        appendSchemeAccountJson(line.buffer(), problem.names,
+                                schemes.analyze(scheme, !others.empty()), others);
         line.raw("}");
         out << line.text();
         ++index;

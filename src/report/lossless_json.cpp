@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "problem/problem_lossless.h"
+#include "problem/scheme_names.h"
 #include "report/json_names.h"
 #include "util/json_string.h"
 
@@ -27,12 +29,13 @@ void writeSteps(const Problem& problem, const LosslessJoin& answer, std::ostream
     out << (answer.steps.empty() ? "]" : "\n    ]") << ",\n    \"row\": " << answer.row;
 }
 
-// A row per scheme: its own names with the a cells it gained, merged in name order, then the
-// cells whose symbol it shares.
+// A row per scheme: its own names (those without an id too) with the a cells it gained, merged in
+// name order, then the cells whose symbol it shares.
 void writeTableau(const Problem& problem, const LosslessJoin& answer, std::ostream& out) {
     out << ",\n    \"tableau\": [";
     std::string line;
     std::vector<AttributeId> a;
+    OtherNames otherNames(problem);
     std::size_t change = 0;
     std::size_t row = 0;
     for (AttributeSetView scheme : problem.decomposition) {
@@ -58,7 +61,7 @@ void writeTableau(const Problem& problem, const LosslessJoin& answer, std::ostre
         a.insert(a.end(), scheme.begin() + static_cast<std::ptrdiff_t>(own), scheme.end());
         line.assign(row == 0 ? "\n      " : ",\n      ");
         line.append("{\"a\": ");
-        appendJsonNames(line, problem.names, a);
+        appendJsonNames(line, mergedNames(problem.names, a, otherNames.of(row)));
         line.append(", \"shared\": {");
         bool first = true;
         for (std::size_t at = firstChange; at < change; ++at) {
@@ -96,9 +99,7 @@ void writeLosslessJson(const Problem& problem, const LosslessJoin& answer, std::
 }
 
 void writeLosslessJson(const Problem& problem, std::ostream& out) {
-    writeLosslessJson(
-        problem,
-        decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe()), out);
+    writeLosslessJson(problem, decideLosslessJoin(problem), out);
 }
 
 }  // namespace fdpreserve

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "problem/scheme_names.h"
 #include "report/json_names.h"
 
 namespace fdpreserve {
@@ -34,7 +35,8 @@ void appendDependency(std::string& text, const AttributeNames& names,
 }  // namespace
 
 void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
-                             const SchemeAnalysis& analysis) {
+                             const SchemeAnalysis& analysis,
+                             std::span<const std::string_view> otherNames) {
     if (!analysis.workedOut) {
         text += ", \"worked_out\": false";
         return;
@@ -51,7 +53,7 @@ void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
         if (i != 0) {
             text += ", ";
         }
-        appendJsonNames(text, names, analysis.keys[i]);
+        appendJsonNames(text, mergedNames(names, analysis.keys[i], otherNames));
     }
     text += "], \"normal_form\": ";
     text += normalFormWord(analysis.normalForm);

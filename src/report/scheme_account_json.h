@@ -1,7 +1,9 @@
 // The JSON fields of a scheme on its own, of a repair's normal form and of the passes.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "attributes/attribute_names.h"
 #include "attributes/attribute_set_list.h"
@@ -15,8 +17,10 @@ namespace fdpreserve {
 
 // "projection": [{"lhs": [...], "rhs": [...]}, ...], "keys": [[...], ...], "normal_form": "BCNF"
 // or "3NF" or "none", and "violation": {"lhs", "rhs"} unless BCNF; or "worked_out": false alone.
+// `otherNames` are the scheme's names without an id, in name order: each key holds them too.
 void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
-                             const SchemeAnalysis& analysis);
+                             const SchemeAnalysis& analysis,
+                             std::span<const std::string_view> otherNames = {});
 
 // "repair_normal_form": "BCNF", "3NF" or "none", then "repair_violation": {"lhs", "rhs"} unless
 // BCNF; null when the repair's scheme was not worked out.

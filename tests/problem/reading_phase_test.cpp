@@ -24,7 +24,7 @@ namespace {
 using namespace std::string_literals;
 using testing::describe;
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 using testing::resultFor;
 
 struct ReadingCase {
@@ -93,7 +93,7 @@ const std::vector<ReadingCase> kReadingCases = {
 TEST(ReadingPhase, ResultFilesAndListsRead) {
     for (const ReadingCase& row : kReadingCases) {
         EXPECT_EQ(resultFor(row.problem), row.result) << row.label;
-        ReadProblem problem = readProblem(row.problem);
+        ReadProblem problem = readWholeProblem(row.problem);
         EXPECT_EQ(describe(problem.decomposition, problem.names), row.schemes) << row.label;
         EXPECT_EQ(describe(problem.dependencies, problem.names), row.dependencies) << row.label;
     }
@@ -134,7 +134,7 @@ TEST(ReadingPhase, NothingAfterAnEmptyLineThatEndsTheDependenciesIsRead) {
     // lists.
     const std::string head = "A,B\n\nA->B\n\n";
     EXPECT_EQ(resultFor(head + "B->Z\nmore\n"), resultFor(head));
-    EXPECT_EQ(readProblem(head + "B->Z\n").names.size(), 2U);
+    EXPECT_EQ(readWholeProblem(head + "B->Z\n").names.size(), 2U);
 }
 
 // Hands out the problem `chunk` bytes at a time and, before each read and whenever the test asks,

@@ -17,7 +17,7 @@ namespace {
 using internal::attributeClosureInto;
 using testing::describe;
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 // How each representation is built and read back.
 template <class Set>
@@ -95,7 +95,7 @@ TYPED_TEST(Closure, PlainIterativeClosure) {
     using Rep = Representation<TypeParam>;
     for (const ClosureCase& row : kClosureCases) {
         ReadProblem problem =
-            readProblem(std::string("A,B,C,D,E,Z,a, A,A ,\n\n") + row.dependencies);
+            readWholeProblem(std::string("A,B,C,D,E,Z,a, A,A ,\n\n") + row.dependencies);
         const std::size_t universe = problem.universe();
         TypeParam start = Rep::empty(universe);
         for (const std::string& name : row.start) {
@@ -119,7 +119,7 @@ TYPED_TEST(Closure, ADependencyWithAnEmptyLhsFiresInEveryPass) {
     // No problem file gives an empty lhs (an empty text is the empty name), but the closure takes
     // any dependency list: {} -> {A} holds in every set, so it adds A to any non-empty start.
     using Rep = Representation<TypeParam>;
-    ReadProblem problem = readProblem("A,B\n\nB->B\n");
+    ReadProblem problem = readWholeProblem("A,B\n\nB->B\n");
     const std::size_t universe = problem.universe();
     auto table = Rep::table(problem.dependencies, universe);
     const std::vector<AttributeId> rhs = {problem.id("A")};
@@ -134,7 +134,7 @@ TYPED_TEST(Closure, ADependencyWithAnEmptyLhsFiresInEveryPass) {
 }
 
 TEST(AttributeClosure, ReturnsAFreshSetAndLeavesTheStartAlone) {
-    ReadProblem problem = readProblem("A,B,C\n\nA->B\nB->C\n");
+    ReadProblem problem = readWholeProblem("A,B,C\n\nA->B\nB->C\n");
     const AttributeSet start = problem.set({"A"}, problem.universe());
     const AttributeSet closure = attributeClosure(start, problem.dependencies);
     EXPECT_EQ(describe(closure.ids(), problem.names), R"({"A", "B", "C"})");
@@ -146,7 +146,7 @@ TEST(AttributeClosure, ReturnsAFreshSetAndLeavesTheStartAlone) {
 TEST(AttributeClosure, ADependencyWithAnEmptyLhsInTheListFires) {
     // The table laid out from the list has to know that an lhs is empty: the first id it files
     // such a dependency under (0, here A's) says nothing about when it fires.
-    ReadProblem problem = readProblem("A,B,C\n\nC->C\n");
+    ReadProblem problem = readWholeProblem("A,B,C\n\nC->C\n");
     const std::vector<AttributeId> rhs = {problem.id("A")};
     problem.dependencies.append(AttributeSetView{}, rhs);
     const std::size_t universe = problem.universe();

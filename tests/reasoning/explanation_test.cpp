@@ -16,7 +16,7 @@ namespace {
 
 using testing::describe;
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 // preserved; scheme 1: {"C"} adds {"B"}; reached {"B", "C"}, with missing and repair shown when
 // the dependency is not preserved or they are not empty.
@@ -102,7 +102,7 @@ TEST(Explainer, ExplainsEachDependencyOfTheList) {
     };
     for (const ListCase& row : cases) {
         SCOPED_TRACE(row.label);
-        ReadProblem problem = readProblem(row.problem);
+        ReadProblem problem = readWholeProblem(row.problem);
         Explainer explainer(problem);
         std::size_t index = 0;
         for (const FunctionalDependency& dependency : problem.dependencies) {
@@ -173,7 +173,7 @@ TEST(Explainer, ExplainsDependenciesOutsideTheList) {
     };
     for (const OutsideCase& row : cases) {
         SCOPED_TRACE(row.label);
-        ReadProblem problem = readProblem(row.problem);
+        ReadProblem problem = readWholeProblem(row.problem);
         const std::vector<AttributeId> lhs = idsOf(problem, row.lhs);
         const std::vector<AttributeId> rhs = idsOf(problem, row.rhs);
         Explainer explainer(problem);
@@ -195,7 +195,7 @@ struct SequenceRow {
 // dependencies that K fires, and K,X->Y has counted K once: a counter counted twice, a dependency
 // skipped where the closure stopped, or the closure of K kept for X would each show in a row.
 TEST(Explainer, DependenciesSharingALhsShareItsClosureAndNoMore) {
-    ReadProblem problem = readProblem("K,A\nK,B\nK,Y\nX,A\nK,C\n\nK->A\nK,X->Y\nK->B\nK->C\n");
+    ReadProblem problem = readWholeProblem("K,A\nK,B\nK,Y\nX,A\nK,C\n\nK->A\nK,X->Y\nK->B\nK->C\n");
     Explainer explainer(problem);
     const std::vector<SequenceRow> rows = {
         {{"K"}, {"A"}, R"(preserved; scheme 0: {"K"} adds {"A"}; reached {"A", "K"})"},
@@ -227,7 +227,7 @@ TEST(Explainer, ADependencyWithAnEmptyLhsFiresForAnyNonEmptyShare) {
     // No problem file gives an empty lhs, but a caller may build one: {} -> {A} holds in every
     // closure of a non-empty set, so a scheme that shares any name derives A, even a name that no
     // other dependency mentions, and a derivation keeps the step that gives such a share.
-    ReadProblem problem = readProblem("P,Q\nQ,A\nX,A\n\nP->Q\n");
+    ReadProblem problem = readWholeProblem("P,Q\nQ,A\nX,A\n\nP->Q\n");
     const std::vector<AttributeId> onlyA = {problem.id("A")};
     problem.dependencies.append({}, onlyA);
     Explainer explainer(problem);

@@ -14,7 +14,7 @@ namespace fdpreserve {
 namespace {
 
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 LosslessJoin decide(const ReadProblem& problem) {
     return decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe());
@@ -60,7 +60,7 @@ TEST(DecideLosslessJoin, TextbookLosslessJoins) {
     };
     for (const LosslessCase& row : cases) {
         SCOPED_TRACE(row.label);
-        const ReadProblem problem = readProblem(row.problem);
+        const ReadProblem problem = readWholeProblem(row.problem);
         const LosslessJoin answer = decide(problem);
         ASSERT_TRUE(answer.lossless);
         EXPECT_EQ(answer.row, row.row);
@@ -75,7 +75,7 @@ TEST(DecideLosslessJoin, TextbookLosslessJoins) {
 }
 
 TEST(DecideLosslessJoin, TheEffectsSayWhichRowGetsA) {
-    const ReadProblem problem = readProblem("A,B\nA,D\nC,D\n\nA->C\nD->C\nA,C->B\n");
+    const ReadProblem problem = readWholeProblem("A,B\nA,D\nC,D\n\nA->C\nD->C\nA,C->B\n");
     const LosslessJoin answer = decide(problem);
     ASSERT_EQ(answer.steps.size(), 3U);
     EXPECT_EQ(answer.steps[0].effects, std::vector{ChaseEffect::symbolsJoined});
@@ -107,7 +107,7 @@ TEST(DecideLosslessJoin, TextbookLossyJoinsAndTheirTableaux) {
     };
     for (const LossyCase& row : cases) {
         SCOPED_TRACE(row.label);
-        const ReadProblem problem = readProblem(row.problem);
+        const ReadProblem problem = readWholeProblem(row.problem);
         const LosslessJoin answer = decide(problem);
         ASSERT_FALSE(answer.lossless);
         std::vector<std::string> uncovered;
@@ -122,10 +122,10 @@ TEST(DecideLosslessJoin, TextbookLossyJoinsAndTheirTableaux) {
 
 // A problem of no scheme has no row; one of no name has a row of a in every row.
 TEST(DecideLosslessJoin, EmptyDecompositionsAndEmptyLhs) {
-    EXPECT_FALSE(decide(readProblem("\nA->B\n")).lossless);
-    EXPECT_FALSE(decide(readProblem("")).lossless);
+    EXPECT_FALSE(decide(readWholeProblem("\nA->B\n")).lossless);
+    EXPECT_FALSE(decide(readWholeProblem("")).lossless);
     // An empty lhs, which no problem file gives: every two rows agree on it.
-    ReadProblem problem = readProblem("A,B\nA,C\n\n");
+    ReadProblem problem = readWholeProblem("A,B\nA,C\n\n");
     const std::vector<AttributeId> none;
     const std::vector<AttributeId> c{problem.id("C")};
     problem.dependencies.append(none, c);
@@ -150,7 +150,7 @@ TEST(TwoSchemeReason, CommonNamesDetermineOneSideByClosure) {
     };
     for (const ReasonCase& row : cases) {
         SCOPED_TRACE(row.label);
-        const ReadProblem problem = readProblem(row.problem);
+        const ReadProblem problem = readWholeProblem(row.problem);
         const TwoSchemeReason reason =
             twoSchemeReason(problem.decomposition, problem.dependencies, problem.universe());
         EXPECT_EQ(reason.determinesFirstRest, row.first);

@@ -14,7 +14,7 @@ namespace {
 
 using testing::describe;
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 // "1 s2 {"D"} {"A", "B", "C", "D"} {"C"}" per row.
 std::vector<std::string> describeRows(const PreservationTrace& trace, const AttributeNames& names) {
@@ -37,7 +37,7 @@ PreservationTrace traceOf(const ReadProblem& problem, std::size_t index,
 const char* const kRingOfFour = "A,B\nB,C\nC,D\n\nA->B\nB->C\nC->D\nD->A\n";
 
 TEST(PassTracer, EverySchemeOfEveryPassUntilOneAddsNothing) {
-    const ReadProblem problem = readProblem(kRingOfFour);
+    const ReadProblem problem = readWholeProblem(kRingOfFour);
     const PreservationTrace trace = traceOf(problem, 3);
     const std::string all = R"({"A", "B", "C", "D"})";
     const std::vector<std::string> expected = {
@@ -59,7 +59,7 @@ TEST(PassTracer, EverySchemeOfEveryPassUntilOneAddsNothing) {
 }
 
 TEST(PassTracer, NamesNoDependencyHoldsStayInTheirOwnClosure) {
-    const ReadProblem problem = readProblem("A,X\nA,B\n\nA,X->B\nA->B\n");
+    const ReadProblem problem = readWholeProblem("A,X\nA,B\n\nA,X->B\nA->B\n");
     const PreservationTrace trace = traceOf(problem, 0);
     const std::vector<std::string> expected = {
         R"(1 s0 {"A", "X"} {"A", "B", "X"} {})",
@@ -78,7 +78,7 @@ struct LimitCase {
 };
 
 TEST(PassTracer, StopsAtTheRowLimit) {
-    const ReadProblem problem = readProblem(kRingOfFour);
+    const ReadProblem problem = readWholeProblem(kRingOfFour);
     const LimitCase cases[] = {
         {"inside a pass", 4, 4, false},
         {"at the end of a pass that added a name", 9, 9, false},
@@ -93,7 +93,7 @@ TEST(PassTracer, StopsAtTheRowLimit) {
 }
 
 TEST(PassTracer, NoSchemesMeansOneEmptyPass) {
-    const ReadProblem problem = readProblem("\nA->B\n");
+    const ReadProblem problem = readWholeProblem("\nA->B\n");
     const PreservationTrace trace = traceOf(problem, 0);
     EXPECT_TRUE(trace.rows.empty());
     EXPECT_TRUE(trace.complete);

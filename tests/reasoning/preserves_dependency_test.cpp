@@ -13,7 +13,7 @@ namespace fdpreserve {
 namespace {
 
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 struct PreservationCase {
     const char* label;
@@ -42,7 +42,7 @@ TEST(PreservesDependency, EachDependencyOfAProblem) {
          {true, true, true, true}},
     };
     for (const PreservationCase& row : cases) {
-        ReadProblem problem = readProblem(row.problem);
+        ReadProblem problem = readWholeProblem(row.problem);
         std::vector<bool> preserved;
         for (const FunctionalDependency& dependency : problem.dependencies) {
             preserved.push_back(
@@ -53,7 +53,7 @@ TEST(PreservesDependency, EachDependencyOfAProblem) {
 }
 
 TEST(PreservesDependency, AnEmptyLhsMakesNoPassAndHoldsOnlyAnEmptyRhs) {
-    ReadProblem problem = readProblem("A,B\n\nA->B\n");
+    ReadProblem problem = readWholeProblem("A,B\n\nA->B\n");
     const std::vector<AttributeId> none;
     const std::vector<AttributeId> someName = {problem.id("B")};
     EXPECT_TRUE(preservesDependency(problem.decomposition, {none, none}, problem.dependencies));

@@ -15,7 +15,7 @@ namespace fdpreserve {
 namespace {
 
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 std::string joined(const std::vector<AttributeId>& ids, const AttributeNames& names) {
     std::string text;
@@ -114,7 +114,7 @@ TEST(SchemeAnalyzer, TextbookSchemes) {
          "{County_name,Lot#} {Property_id} | none: Area->Price"},
     };
     for (const SchemeCase& row : cases) {
-        const ReadProblem problem = readProblem(row.problem);
+        const ReadProblem problem = readWholeProblem(row.problem);
         EXPECT_EQ(describeAnalysis(analyzeScheme(problem, row.scheme), problem.names), row.analysis)
             << row.label;
     }
@@ -137,14 +137,14 @@ TEST(SchemeAnalyzer, CoversAndKeysOnSmallCases) {
          0, "A,B->C; C->B; D->A | {B,D} {C,D} | none: D->A"},
     };
     for (const SchemeCase& row : cases) {
-        const ReadProblem problem = readProblem(row.problem);
+        const ReadProblem problem = readWholeProblem(row.problem);
         EXPECT_EQ(describeAnalysis(analyzeScheme(problem, row.scheme), problem.names), row.analysis)
             << row.label;
     }
 }
 
 TEST(SchemeAnalyzer, TheEmptySetHasTheEmptyKey) {
-    const ReadProblem problem = readProblem("A,B\n\nA->B\n");
+    const ReadProblem problem = readWholeProblem("A,B\n\nA->B\n");
     SchemeAnalyzer analyzer(problem.dependencies, problem.universe());
     EXPECT_EQ(describeAnalysis(analyzer.analyze({}), problem.names), " | {} | BCNF");
 }
@@ -161,16 +161,16 @@ std::string elevenNamesInARing() {
 }
 
 TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
-    const ReadProblem ten = readProblem("A,B,C,D,E,F,G,H,I,J\n\nA,B->C\nC,D->E\nE,F->G\nG,H->I\n");
+    const ReadProblem ten = readWholeProblem("A,B,C,D,E,F,G,H,I,J\n\nA,B->C\nC,D->E\nE,F->G\nG,H->I\n");
     EXPECT_TRUE(analyzeScheme(ten, 0, 0).workedOut) << "ten names are always worked out";
 
-    const ReadProblem eleven = readProblem(elevenNamesInARing());
+    const ReadProblem eleven = readWholeProblem(elevenNamesInARing());
     EXPECT_FALSE(analyzeScheme(eleven, 0, 10).workedOut);
     EXPECT_TRUE(analyzeScheme(eleven, 0).workedOut);
 
     // The schemes of one analyzer share what the report may spend (the ring takes about 400
     // units); ten names still cost nothing.
-    const ReadProblem twice = readProblem(
+    const ReadProblem twice = readWholeProblem(
         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10\nA0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10\n"
         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9\n" +
         elevenNamesInARing().substr(elevenNamesInARing().find("\n") + 1));
@@ -187,7 +187,7 @@ TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
     for (int i = 0; i < 100; ++i) {
         wide.append(i == 0 ? "N" : ",N").append(std::to_string(i));
     }
-    const ReadProblem inert = readProblem(wide + ",A,B\n\nA->B\n");
+    const ReadProblem inert = readWholeProblem(wide + ",A,B\n\nA->B\n");
     const SchemeAnalysis analysis = analyzeScheme(inert, 0, 0);
     EXPECT_TRUE(analysis.workedOut);
     ASSERT_EQ(analysis.keys.size(), 1u);
@@ -202,7 +202,7 @@ TEST(SchemeAnalyzer, MoreThanSixtyFourHeldNamesAreNotWorkedOut) {
         dependencies.append("N").append(std::to_string(i)).append("->N");
         dependencies.append(std::to_string((i + 1) % 65)).append("\n");
     }
-    const ReadProblem problem = readProblem(scheme + "\n\n" + dependencies);
+    const ReadProblem problem = readWholeProblem(scheme + "\n\n" + dependencies);
     EXPECT_FALSE(analyzeScheme(problem, 0).workedOut);
 }
 

@@ -13,10 +13,10 @@ namespace fdpreserve {
 namespace {
 
 using testing::ReadProblem;
-using testing::readProblem;
+using testing::readWholeProblem;
 
 std::string verdictFor(const std::string& problemText) {
-    ReadProblem problem = readProblem(problemText);
+    ReadProblem problem = readWholeProblem(problemText);
     std::ostringstream result;
     writeVerdict(problem.decomposition, problem.dependencies, result);
     return result.str();

@@ -119,7 +119,7 @@ AgreementReport checkAgreement(std::string_view problemText, const CheckLimits& 
     }
     report.preserved = word == kPreservedWord;
 
-    const ToolProblem tool = testing::readProblem(problemText);
+    const ToolProblem tool = testing::readWholeProblem(problemText);
     const NameProblem lists = toNameProblem(tool);
     report.nameCount = tool.names.size();
     if (lists != model.problem) {

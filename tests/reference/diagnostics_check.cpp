@@ -81,6 +81,14 @@ std::string checkDiagnostics(std::string_view problemText) {
     if (testing::resultFor(problemText) != resultBefore) {
         return "the result file changed";
     }
+    // The report's reading leaves the names that no dependency holds without ids; its report is
+    // the report of the problem with an id for every name.
+    const testing::ReadProblem whole = testing::readWholeProblem(problemText);
+    const std::string wholeReport = jsonReport(whole, findDiagnostics(problemText, whole));
+    if (with != wholeReport) {
+        return "the report differs from the report of the problem with an id for every name:\n" +
+               with + "\nagainst\n" + wholeReport;
+    }
     return "";
 }
 

@@ -170,7 +170,7 @@ std::string checkVerdicts(const ToolProblem& problem) {
 }  // namespace
 
 std::string checkExplanations(std::string_view problemText, const CheckLimits& limits) {
-    ToolProblem problem = testing::readProblem(problemText);
+    ToolProblem problem = testing::readWholeProblem(problemText);
     const std::string verdicts = checkVerdicts(problem);
     if (!verdicts.empty()) {
         return verdicts + "\n";

@@ -57,7 +57,7 @@ TEST(ExplanationReference, ForcedDerivationsTakeTheirOnlySteps) {
     };
     for (const ForcedCase& row : cases) {
         SCOPED_TRACE(row.label);
-        testing::ReadProblem problem = testing::readProblem(row.problem);
+        testing::ReadProblem problem = testing::readWholeProblem(row.problem);
         Explainer explainer(problem);
         const FunctionalDependency dependency =
             *std::next(problem.dependencies.begin(), static_cast<std::ptrdiff_t>(row.dependency));

@@ -8,10 +8,12 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "reasoning/lossless_join.h"
+#include "report/lossless_json.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
@@ -270,7 +272,7 @@ bool losslessByDefinition(const DenseProblem& problem) {
 }  // namespace
 
 LosslessReport checkLosslessJoin(std::string_view problemText, const LosslessLimits& limits) {
-    const testing::ReadProblem read = testing::readProblem(problemText);
+    const testing::ReadProblem read = testing::readWholeProblem(problemText);
     DenseProblem problem;
     problem.universe = read.universe();
     for (AttributeSetView scheme : read.decomposition) {
@@ -281,6 +283,18 @@ LosslessReport checkLosslessJoin(std::string_view problemText, const LosslessLim
         decideLosslessJoin(read.decomposition, read.dependencies, read.universe());
     LosslessReport report;
     report.lossless = answer.lossless;
+    // The report's reading gives ids only to the names that dependencies hold and asks which rows
+    // hold every other name; its answer, as the report writes it, must be this one.
+    const testing::ReadProblem reportReading = testing::readProblem(problemText);
+    std::ostringstream whole;
+    std::ostringstream held;
+    writeLosslessJson(read, answer, whole);
+    writeLosslessJson(reportReading, held);
+    if (held.str() != whole.str()) {
+        report.disagreement = "the report's reading answers " + held.str() +
+                              "\nthe whole problem's chase " + whole.str();
+        return report;
+    }
     if (problem.schemes.size() * problem.universe > limits.denseCells) {
         return report;
     }

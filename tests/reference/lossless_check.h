@@ -23,8 +23,9 @@ struct LosslessReport {
     bool definitionChecked = false;
 };
 
-// Reads `problemText` as fdpreserve-explain does and decides its lossless join with
-// decideLosslessJoin. Checks: the answer and the uncovered names against a plain chase over a
+// Reads `problemText` with an id for every name and decides its lossless join with
+// decideLosslessJoin. Checks: the answer of fdpreserve-explain's own reading (ids only for the
+// names that dependencies hold), as its JSON report writes it, against this one; the answer and the uncovered names against a plain chase over a
 // dense tableau (pass after pass, every pair of rows); a lossless answer's steps replayed from the
 // starting tableau (each finds its rows agreeing on the lhs and its names' symbols apart, each
 // effect as said) reaching a row of a; a lossy answer's tableau holding a in every row's scheme,

@@ -175,7 +175,7 @@ std::string checkScheme(const NameSet& scheme, const std::vector<NameDependency>
 }  // namespace
 
 std::string checkSchemeAnalyses(std::string_view problemText) {
-    const ToolProblem problem = testing::readProblem(problemText);
+    const ToolProblem problem = testing::readWholeProblem(problemText);
     const NameProblem lists = toNameProblem(problem);
     SchemeAnalyzer analyzer(problem.dependencies, problem.universe());
     std::vector<NameDependency> union_;

@@ -6,6 +6,8 @@
 
 #include "problem/check_dependency_preservation.h"
 #include "problem/problem_reader.h"
+#include "problem/reading_phase.h"
+#include "problem/verdict_input.h"
 
 namespace fdpreserve::testing {
 namespace {
@@ -31,10 +33,30 @@ std::string quoted(std::string_view name) {
 }  // namespace
 
 ReadProblem readProblem(std::string_view text) {
+    auto bytes = std::make_shared<const std::string>(text);
     MemoryByteSource source(text);
     ProblemReader reader(&source);
     std::ostringstream echo;
-    ReadProblem problem{fdpreserve::readProblem(reader, &echo), echo.str()};
+    readVerdictInput(reader, echo);
+    ReadProblem problem{fdpreserve::readProblem(*bytes), echo.str(), bytes};
+    return problem;
+}
+
+ReadProblem readWholeProblem(std::string_view text) {
+    auto bytes = std::make_shared<const std::string>(text);
+    MemoryByteSource source(text);
+    ProblemReader reader(&source);
+    std::ostringstream echo;
+    ReadProblem problem;
+    std::string_view line;
+    readDecomposition(reader, echo, line, problem.names, problem.decomposition);
+    readDependencyList(reader, echo, line, problem.names, problem.dependencies);
+    const std::vector<AttributeId> newIdOf = problem.names.sortByName();
+    problem.decomposition.renumber(newIdOf);
+    problem.dependencies.renumber(newIdOf);
+    problem.holdsOtherNames.assign(problem.decomposition.size(), false);
+    problem.transcript = echo.str();
+    problem.bytes = bytes;
     return problem;
 }
 

@@ -2,6 +2,7 @@
 // their names.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ namespace fdpreserve::testing {
 // phase echoed.
 struct ReadProblem : Problem {
     std::string transcript;
+    // The problem's bytes, which the Problem looks into; shared, so that copies look there too.
+    std::shared_ptr<const std::string> bytes;
 
     // The id of `name`, which the problem must hold.
     AttributeId id(std::string_view name);
@@ -27,6 +30,11 @@ struct ReadProblem : Problem {
 };
 
 ReadProblem readProblem(std::string_view text);
+
+// The problem with an id for every name, the ones that no dependency holds too, and each scheme
+// whole: what readProblem's reading stands for, read by the reading phase alone. Reports of it
+// are those of readProblem's; the reasoning's tests give their sets by any name.
+ReadProblem readWholeProblem(std::string_view text);
 
 // The whole run in memory: the exact bytes of the result file.
 std::string resultFor(std::string_view problemText);

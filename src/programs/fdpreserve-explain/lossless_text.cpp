@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "problem/problem_lossless.h"
+#include "problem/scheme_names.h"
 #include "programs/fdpreserve-explain/shown_names.h"
 
 namespace fdpreserve {
@@ -20,8 +25,13 @@ constexpr std::size_t kWidestName = 16;
 
 class LosslessWriter {
   public:
-    LosslessWriter(const Problem& problem, const LosslessJoin& answer, std::ostream& out)
-        : problem_(problem), answer_(answer), out_(out) {}
+    LosslessWriter(const Problem& problem, const LosslessJoin& answer,
+                   std::span<const std::string_view> otherNames, std::ostream& out)
+        : problem_(problem),
+          answer_(answer),
+          otherNames_(otherNames),
+          schemeOtherNames_(problem),
+          out_(out) {}
 
     void write() {
         out_ << "\nlossless join: " << (answer_.lossless ? "yes" : "no") << "\n";
@@ -39,6 +49,13 @@ class LosslessWriter {
     std::string list(AttributeSetView ids) const { return shownList(problem_.names, ids); }
     std::string set(AttributeSetView ids) const { return shownSet(problem_.names, ids); }
     static std::string row(std::size_t index) { return std::to_string(schemeLine(index)); }
+    // Every name of R, the ones without an id too.
+    std::size_t universe() const { return problem_.universe() + otherNames_.size(); }
+    std::vector<std::string_view> everyName() const {
+        std::vector<AttributeId> ids(problem_.universe());
+        std::iota(ids.begin(), ids.end(), AttributeId{0});
+        return mergedNames(problem_.names, ids, otherNames_);
+    }
 
     void steps() {
         if (answer_.steps.empty()) {
@@ -104,41 +121,43 @@ class LosslessWriter {
     }
 
     struct TableauRow {
-        std::vector<AttributeId> a;
-        std::vector<std::pair<AttributeId, std::size_t>> shared;
+        std::vector<std::string_view> a;  // in name order
+        std::vector<std::pair<std::string_view, std::size_t>> shared;
     };
 
     // The rows as the JSON report lists them, while there are few enough to draw or few cells to
     // say; a tableau of millions of rows is said row by row without being held.
     void collectRows() {
-        if (problem_.decomposition.size() > kTableRows || problem_.universe() > kTableNames) {
+        if (problem_.decomposition.size() > kTableRows || universe() > kTableNames) {
             return;
         }
         std::size_t change = 0;
         std::size_t index = 0;
+        std::vector<AttributeId> a;
         for (AttributeSetView scheme : problem_.decomposition) {
             TableauRow& tableauRow = rows_.emplace_back();
-            tableauRow.a.assign(scheme.begin(), scheme.end());
+            a.assign(scheme.begin(), scheme.end());
             for (; change < answer_.changes.size() && answer_.changes[change].row == index;
                  ++change) {
                 const TableauCell& cell = answer_.changes[change];
                 if (cell.symbol == 0) {
-                    tableauRow.a.push_back(cell.name);
+                    a.push_back(cell.name);
                 } else {
-                    tableauRow.shared.emplace_back(cell.name, cell.symbol);
+                    tableauRow.shared.emplace_back(problem_.names.name(cell.name), cell.symbol);
                 }
             }
-            std::ranges::sort(tableauRow.a);
+            std::ranges::sort(a);
+            tableauRow.a = mergedNames(problem_.names, a, schemeOtherNames_.of(index));
             ++index;
         }
     }
 
-    std::string cellText(const TableauRow& tableauRow, AttributeId id) const {
-        if (std::ranges::binary_search(tableauRow.a, id)) {
+    static std::string cellText(const TableauRow& tableauRow, std::string_view column) {
+        if (std::ranges::binary_search(tableauRow.a, column)) {
             return "a";
         }
         for (const auto& [name, symbol] : tableauRow.shared) {
-            if (name == id) {
+            if (name == column) {
                 return std::string(1, 'b').append(std::to_string(symbol));
             }
         }
@@ -147,22 +166,23 @@ class LosslessWriter {
 
     // False, having written nothing, when the tableau is too large or a name too wide.
     bool table() {
-        const std::size_t universe = problem_.universe();
+        const std::size_t universe = this->universe();
         if (rows_.empty() || problem_.decomposition.size() > kTableRows || universe > kTableNames) {
             return false;
         }
+        const std::vector<std::string_view> names = everyName();
         std::vector<std::vector<std::string>> cells(rows_.size() + 1);
         cells[0].push_back("line");
-        for (std::size_t id = 0; id < universe; ++id) {
-            cells[0].push_back(shownName(problem_.names.name(static_cast<AttributeId>(id))));
+        for (std::string_view name : names) {
+            cells[0].push_back(shownName(name));
             if (displayWidth(cells[0].back()) > kWidestName) {
                 return false;
             }
         }
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             cells[r + 1].push_back(row(r));
-            for (std::size_t id = 0; id < universe; ++id) {
-                cells[r + 1].push_back(cellText(rows_[r], static_cast<AttributeId>(id)));
+            for (std::string_view name : names) {
+                cells[r + 1].push_back(cellText(rows_[r], name));
             }
         }
         std::vector<std::size_t> widths(universe + 1, 0);
@@ -189,7 +209,7 @@ class LosslessWriter {
     // Each row with the names it lacks a for, or, when that is the shorter list, those it holds a
     // for.
     void words() {
-        const std::size_t universe = problem_.universe();
+        const std::size_t universe = this->universe();
         out_ << ";\n  its " << problem_.decomposition.size()
              << (problem_.decomposition.size() == 1 ? " row" : " rows")
              << " (one per scheme line) lack a for:\n";
@@ -208,55 +228,73 @@ class LosslessWriter {
                 }
             }
             std::ranges::sort(a);
+            const std::vector<std::string_view> held =
+                mergedNames(problem_.names, a, schemeOtherNames_.of(index));
             out_ << "    row " << row(index) << ": ";
-            if (a.size() * 2 <= universe) {
-                out_ << "all but " << set(a) << "\n";
+            if (held.size() * 2 <= universe) {
+                out_ << "all but " << shownSet(held) << "\n";
             } else {
-                std::vector<AttributeId> lacked;
-                for (std::size_t id = 0, at = 0; id < universe; ++id) {
-                    if (at < a.size() && a[at] == id) {
-                        ++at;
-                    } else {
-                        lacked.push_back(static_cast<AttributeId>(id));
-                    }
+                if (everyName_.empty()) {
+                    everyName_ = everyName();
                 }
-                out_ << set(lacked) << "\n";
+                std::vector<std::string_view> lacked;
+                std::ranges::set_difference(everyName_, held, std::back_inserter(lacked));
+                out_ << shownSet(lacked) << "\n";
             }
             ++index;
         }
     }
 
+    // The names without an id are never derived: a rest that holds one is determined by nothing.
     void twoSchemes() {
         const TwoSchemeReason reason =
             twoSchemeReason(problem_.decomposition, problem_.dependencies, problem_.universe());
-        out_ << "  two schemes: their common names " << set(reason.common);
-        if (reason.determinesFirstRest) {
-            out_ << " determine " << set(reason.firstRest) << ", line 1 less line 2: lossless\n";
-        } else if (reason.determinesSecondRest) {
-            out_ << " determine " << set(reason.secondRest) << ", line 2 less line 1: lossless\n";
+        const std::span<const std::string_view> firstOthers = schemeOtherNames_.of(0);
+        const std::vector<std::string_view> first(firstOthers.begin(), firstOthers.end());
+        const std::span<const std::string_view> second = schemeOtherNames_.of(1);
+        std::vector<std::string_view> common;
+        std::vector<std::string_view> firstRest;
+        std::vector<std::string_view> secondRest;
+        std::ranges::set_intersection(first, second, std::back_inserter(common));
+        std::ranges::set_difference(first, second, std::back_inserter(firstRest));
+        std::ranges::set_difference(second, first, std::back_inserter(secondRest));
+        const auto shown = [&](const std::vector<AttributeId>& ids,
+                               const std::vector<std::string_view>& others) {
+            return shownSet(mergedNames(problem_.names, ids, others));
+        };
+        out_ << "  two schemes: their common names " << shown(reason.common, common);
+        if (reason.determinesFirstRest && firstRest.empty()) {
+            out_ << " determine " << shown(reason.firstRest, firstRest)
+                 << ", line 1 less line 2: lossless\n";
+        } else if (reason.determinesSecondRest && secondRest.empty()) {
+            out_ << " determine " << shown(reason.secondRest, secondRest)
+                 << ", line 2 less line 1: lossless\n";
         } else {
-            out_ << " determine neither " << set(reason.firstRest)
-                 << " (line 1 less line 2)\n  nor " << set(reason.secondRest)
+            out_ << " determine neither " << shown(reason.firstRest, firstRest)
+                 << " (line 1 less line 2)\n  nor " << shown(reason.secondRest, secondRest)
                  << " (line 2 less line 1): lossy\n";
         }
     }
 
     const Problem& problem_;
     const LosslessJoin& answer_;
+    std::span<const std::string_view> otherNames_;  // every name without an id, in name order
+    OtherNames schemeOtherNames_;
     std::ostream& out_;
     std::vector<TableauRow> rows_;
+    std::vector<std::string_view> everyName_;  // made for the first row that lacks few names
 };
 
 }  // namespace
 
-void writeLosslessText(const Problem& problem, const LosslessJoin& answer, std::ostream& out) {
-    LosslessWriter(problem, answer, out).write();
+void writeLosslessText(const Problem& problem, const LosslessJoin& answer,
+                       std::span<const std::string_view> otherNames, std::ostream& out) {
+    LosslessWriter(problem, answer, otherNames, out).write();
 }
 
-void writeLosslessText(const Problem& problem, std::ostream& out) {
-    writeLosslessText(
-        problem,
-        decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe()), out);
+void writeLosslessText(const Problem& problem, std::span<const std::string_view> otherNames,
+                       std::ostream& out) {
+    writeLosslessText(problem, decideLosslessJoin(problem), otherNames, out);
 }
 
 }  // namespace fdpreserve

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <ostream>
+#include <span>
+#include <string_view>
 
 #include "problem/problem.h"
 #include "reasoning/lossless_join.h"
@@ -16,9 +18,12 @@ namespace fdpreserve {
 // rows and kTableNames names, each at most kWidestName wide, otherwise the names each row lacks.
 // For two schemes that hold every name, one more line gives the textbook's reason by closure.
 // Names as shownName shows them, sets in braces.
-void writeLosslessText(const Problem& problem, const LosslessJoin& answer, std::ostream& out);
+// `otherNames` are every name of the problem without an id, in name order (allOtherNames).
+void writeLosslessText(const Problem& problem, const LosslessJoin& answer,
+                       std::span<const std::string_view> otherNames, std::ostream& out);
 
 // Decides the problem's lossless join and writes it as above.
-void writeLosslessText(const Problem& problem, std::ostream& out);
+void writeLosslessText(const Problem& problem, std::span<const std::string_view> otherNames,
+                       std::ostream& out);
 
 }  // namespace fdpreserve

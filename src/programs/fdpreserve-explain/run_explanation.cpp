@@ -134,7 +134,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     return line;
 }
 
-// A problem file as read: its bytes, which the diagnostics point into, and the problem.
+// A problem file as read: its bytes, which the diagnostics and the problem look into, and the
+// problem.
 struct ReadFile {
     GrowingArray<char> file;
     Problem problem;
@@ -187,9 +188,7 @@ std::optional<ReadFile> readProblemFile(std::string_view path) {
         }
         return std::nullopt;
     }
-    MemoryByteSource bytes(read->bytes());
-    ProblemReader reader(&bytes);
-    read->problem = readProblem(reader, nullptr);
+    read->problem = readProblem(read->bytes());
     return read;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "problem/problem_lines.h"
+#include "problem/scheme_names.h"
 #include "programs/fdpreserve-explain/shown_names.h"
 
 namespace fdpreserve {
@@ -33,7 +34,8 @@ std::string tableLine(const std::vector<std::string>& cells,
 SchemeAccountsText::SchemeAccountsText(const Problem& problem, PassTrace passTrace)
     : problem_(problem),
       schemes_(problem.dependencies, problem.universe()),
-      lookup_(problem.decomposition) {
+      lookup_(problem.decomposition),
+      otherNames_(problem) {
     if (passTrace == PassTrace::included) {
         tracer_.emplace(problem.decomposition, problem.dependencies, problem.universe());
     }
@@ -50,11 +52,13 @@ void SchemeAccountsText::writeSchemes(std::ostream& out) {
         if (!out) {
             return;
         }
-        const std::string names = shownList(problem_.names, scheme);
+        const std::span<const std::string_view> others = otherNames_.of(index);
+        const std::vector<std::string_view> all = mergedNames(problem_.names, scheme, others);
+        const std::string names = shownList(all);
         out << "\nthe scheme " << names << " (line " << schemeLine(index++) << ")\n";
-        const SchemeAnalysis analysis = schemes_.analyze(scheme);
+        const SchemeAnalysis analysis = schemes_.analyze(scheme, !others.empty());
         if (!analysis.workedOut) {
-            out << "  not worked out: " << namesCount(scheme.size()) << "\n";
+            out << "  not worked out: " << namesCount(all.size()) << "\n";
             continue;
         }
         out << "  projected dependencies:";
@@ -67,7 +71,8 @@ void SchemeAccountsText::writeSchemes(std::ostream& out) {
         }
         out << "  keys:";
         for (std::size_t i = 0; i < analysis.keys.size(); ++i) {
-            out << (i == 0 ? " " : ", ") << shownSet(problem_.names, analysis.keys[i]);
+            out << (i == 0 ? " " : ", ")
+                << shownSet(mergedNames(problem_.names, analysis.keys[i], others));
         }
         out << "\n  normal form: ";
         switch (analysis.normalForm) {
@@ -116,7 +121,9 @@ void SchemeAccountsText::writeTrace(std::ostream& out, const FunctionalDependenc
         {"pass", "scheme", "result ∩ scheme", "closure", "adds"}};
     for (const TraceRow& row : trace.rows) {
         lines.push_back({std::to_string(row.pass),
-                         shownList(names, lookup_.scheme(row.scheme)) + " (line " +
+                         shownList(mergedNames(names, lookup_.scheme(row.scheme),
+                                               otherNames_.of(row.scheme))) +
+                             " (line " +
                              std::to_string(schemeLine(row.scheme)) + ")",
                          shownSet(names, row.shared), shownSet(names, row.closure),
                          row.adds.empty() ? "nothing" : shownSet(names, row.adds)});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attributes/attribute_names.h"
+#include "problem/scheme_names.h"
 #include "programs/fdpreserve-explain/scheme_lookup.h"
 #include "reasoning/preservation_trace.h"
 #include "reasoning/problem.h"
@@ -41,6 +42,7 @@ class SchemeAccountsText {
     SchemeAnalyzer schemes_;
     std::optional<PassTracer> tracer_;
     SchemeLookup lookup_;
+    OtherNames otherNames_;  // of each scheme, for showing it whole
 };
 
 }  // namespace fdpreserve

@@ -41,6 +41,23 @@ std::string shownSet(const AttributeNames& names, AttributeSetView ids) {
     return text;
 }
 
+std::string shownList(std::span<const std::string_view> names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) {
+            text += ',';
+        }
+        text += shownName(names[i]);
+    }
+    return text;
+}
+
+std::string shownSet(std::span<const std::string_view> names) {
+    std::string text(1, '{');
+    text.append(shownList(names)).append(1, '}');
+    return text;
+}
+
 std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency) {
     return shownList(names, dependency.lhs) + "->" + shownList(names, dependency.rhs);
 }

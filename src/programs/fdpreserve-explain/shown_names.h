@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ std::size_t displayWidth(std::string_view text);
 // Names joined by commas, in the order given; and the same in braces.
 std::string shownList(const AttributeNames& names, AttributeSetView ids);
 std::string shownSet(const AttributeNames& names, AttributeSetView ids);
+std::string shownList(std::span<const std::string_view> names);
+std::string shownSet(std::span<const std::string_view> names);
 
 // A dependency as the report writes it, its names in name order and each once: A,B->C.
 std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency);

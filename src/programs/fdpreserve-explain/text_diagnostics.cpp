@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "diagnostics/source_lines.h"
+#include "util/source_lines.h"
 #include "util/message.h"
 
 namespace fdpreserve {

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "problem/scheme_names.h"
 #include "programs/fdpreserve-explain/lossless_text.h"
 #include "programs/fdpreserve-explain/scheme_accounts_text.h"
 #include "programs/fdpreserve-explain/scheme_lookup.h"
@@ -28,15 +31,18 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 class TextWriter {
   public:
-    TextWriter(const Problem& problem, std::ostream& out, PassTrace passTrace)
+    TextWriter(const Problem& problem, std::span<const std::string_view> otherNames,
+               std::ostream& out, PassTrace passTrace)
         : problem_(problem),
+          otherNames_(otherNames),
           out_(out),
           schemes_(problem.decomposition),
+          schemeOtherNames_(problem),
           accounts_(problem, passTrace) {}
 
     void summary(const ExplainedDependencies& explained) {
         out_ << counted(problem_.decomposition.size(), "scheme", "schemes") << ", "
-             << counted(problem_.universe(), "name", "names") << ", "
+             << counted(nameCount(), "name", "names") << ", "
              << counted(problem_.dependencies.size(), "dependency", "dependencies") << ", "
              << explained.lostCount()
              << " lost: " << (explained.allPreserved() ? "preserved" : "not preserved") << "\n";
@@ -62,8 +68,12 @@ class TextWriter {
     std::string shown(const FunctionalDependency& dependency) const {
         return shownDependency(problem_.names, dependency);
     }
-    std::string scheme(std::size_t index) const {
-        return "the scheme " + list(schemes_.scheme(index)) + " (line " +
+    std::size_t nameCount() const { return problem_.universe() + otherNames_.size(); }
+    std::string scheme(std::size_t index) {
+        return "the scheme " +
+               shownList(mergedNames(problem_.names, schemes_.scheme(index),
+                                     schemeOtherNames_.of(index))) +
+               " (line " +
                std::to_string(schemeLine(index)) + ")";
     }
 
@@ -102,7 +112,7 @@ class TextWriter {
         if (!counterexampleTable(explanation.reached)) {
             out_ << "    one row is 0 for every name, the other 0 for " << set(explanation.reached)
                  << " and 1 for the "
-                 << counted(problem_.universe() - explanation.reached.size(), "other name",
+                 << counted(nameCount() - explanation.reached.size(), "other name",
                             "other names")
                  << ".\n";
         }
@@ -112,25 +122,30 @@ class TextWriter {
     // agree, 0 and 1 where they differ. False, having written nothing, when there are too many
     // names or too wide ones.
     bool counterexampleTable(const std::vector<AttributeId>& reached) {
-        const std::size_t universe = problem_.universe();
+        const std::size_t universe = nameCount();
         if (universe > kTableNames) {
             return false;
         }
+        std::vector<AttributeId> every(problem_.universe());
+        std::iota(every.begin(), every.end(), AttributeId{0});
+        const std::vector<std::string_view> names =
+            mergedNames(problem_.names, every, otherNames_);
+        const std::vector<std::string_view> agreeing = mergedNames(problem_.names, reached, {});
         std::vector<std::string> headers;
-        for (std::size_t id = 0; id < universe; ++id) {
-            headers.push_back(shownName(problem_.names.name(static_cast<AttributeId>(id))));
+        for (std::string_view name : names) {
+            headers.push_back(shownName(name));
             if (displayWidth(headers.back()) > kWidestColumn) {
                 return false;
             }
         }
         std::string rows[3] = {"    ", "    ", "    "};
-        for (std::size_t id = 0; id < universe; ++id) {
-            const bool agree = std::ranges::binary_search(reached, static_cast<AttributeId>(id));
-            const std::string cells[3] = {headers[id], "0", agree ? "0" : "1"};
-            const std::size_t width = displayWidth(headers[id]);
+        for (std::size_t column = 0; column < universe; ++column) {
+            const bool agree = std::ranges::binary_search(agreeing, names[column]);
+            const std::string cells[3] = {headers[column], "0", agree ? "0" : "1"};
+            const std::size_t width = displayWidth(headers[column]);
             for (std::size_t row = 0; row < 3; ++row) {
                 rows[row] += cells[row];
-                if (id + 1 < universe) {
+                if (column + 1 < universe) {
                     rows[row].append(width - displayWidth(cells[row]) + 2, ' ');
                 }
             }
@@ -140,8 +155,10 @@ class TextWriter {
     }
 
     const Problem& problem_;
+    std::span<const std::string_view> otherNames_;  // every name without an id, in name order
     std::ostream& out_;
     SchemeLookup schemes_;
+    OtherNames schemeOtherNames_;
     SchemeAccountsText accounts_;
 };
 
@@ -149,7 +166,8 @@ class TextWriter {
 
 void writeTextReport(const Problem& problem, ExplainedDependencies& explained, std::ostream& out,
                      PassTrace passTrace) {
-    TextWriter writer(problem, out, passTrace);
+    const std::vector<std::string_view> others = allOtherNames(problem);
+    TextWriter writer(problem, others, out, passTrace);
     writer.summary(explained);
     writer.schemeAccounts();
     explained.forEach([&](std::size_t index, const FunctionalDependency& dependency,
@@ -158,7 +176,7 @@ void writeTextReport(const Problem& problem, ExplainedDependencies& explained, s
         return static_cast<bool>(out);
     });
     if (out) {
-        writeLosslessText(problem, out);
+        writeLosslessText(problem, others, out);
     }
 }
 
