@@ -287,11 +287,11 @@ LosslessReport checkLosslessJoin(std::string_view problemText, const LosslessLim
     // hold every other name; its answer, as the report writes it, must be this one.
     const testing::ReadProblem reportReading = testing::readProblem(problemText);
     std::ostringstream whole;
-    std::ostringstream held;
+    std::ostringstream reported;
     writeLosslessJson(read, answer, whole);
-    writeLosslessJson(reportReading, held);
-    if (held.str() != whole.str()) {
-        report.disagreement = "the report's reading answers " + held.str() +
+    writeLosslessJson(reportReading, reported);
+    if (reported.str() != whole.str()) {
+        report.disagreement = "the report's reading answers " + reported.str() +
                               "\nthe whole problem's chase " + whole.str();
         return report;
     }

@@ -54,6 +54,8 @@ ReadProblem readWholeProblem(std::string_view text) {
     const std::vector<AttributeId> newIdOf = problem.names.sortByName();
     problem.decomposition.renumber(newIdOf);
     problem.dependencies.renumber(newIdOf);
+    // Every name has an id, so no line holds another; the lines are the reading's own.
+    problem.schemeLines = fdpreserve::readProblem(*bytes).schemeLines;
     problem.holdsOtherNames.assign(problem.decomposition.size(), false);
     problem.transcript = echo.str();
     problem.bytes = bytes;
