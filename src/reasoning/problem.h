@@ -21,10 +21,10 @@ namespace fdpreserve {
 // into the bytes it was read from, which must outlive it. What the verdict alone reads is a
 // VerdictInput, which promises neither order nor lines.
 struct Problem {
-    AttributeNames names;          // the names that some dependency holds
-    Decomposition decomposition;   // each scheme line, cut to those names
+    AttributeNames names;         // the names that some dependency holds
+    Decomposition decomposition;  // each scheme line, cut to those names
     DependencyList dependencies;
-    LineIndex schemeLines;         // each scheme line's bytes, for its other names
+    LineIndex schemeLines;              // each scheme line's bytes, for its other names
     std::vector<bool> holdsOtherNames;  // per scheme: whether its line holds another name
 
     // Every id of the problem is below this: the number of names that dependencies hold.

@@ -101,8 +101,8 @@ SchemeAnalysis SchemeAnalyzer::workOut(internal::WorkBudget& budget) {
         if (!budget.spend(internal::WorkBudget::closureCost(cover->size()))) {
             return analysis;
         }
-        const bool lhsIsKey =
-            inert_.empty() && !otherNames_ && internal::localClosure(dependency.lhs, *cover) == whole;
+        const bool lhsIsKey = inert_.empty() && !otherNames_ &&
+                              internal::localClosure(dependency.lhs, *cover) == whole;
         if (lhsIsKey) {
             continue;
         }

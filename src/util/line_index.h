@@ -54,9 +54,9 @@ class LineIndex {
     // Where the line that starts at `start` ends: its line feed, or the end of the text.
     std::size_t endOf(std::size_t start) const {
         const void* found = std::memchr(text_.data() + start, '\n', text_.size() - start);
-        return found == nullptr ? text_.size()
-                                : static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                           text_.data());
+        return found == nullptr
+                   ? text_.size()
+                   : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
     }
 
     std::string_view text_;

@@ -80,13 +80,13 @@ TEST(ReadProblem, KeepsOnlyNamesThatDependenciesHold) {
         {"names held on either side count, the empty name too", "A,,C\n\n->A\nB->C\n",
          R"([{"", "A", "C"}])", R"([{"", "A", "C"}])", R"([{"", "A", "C"}])"},
         {"no dependencies: no names", "A,B\n\n", R"([{"A", "B"}])", "[{}]", "[]"},
-        {"bytes compare exactly: a blank makes another name", "A, B\n\nA->B\n",
-         R"([{" B", "A"}])", R"([{"A"}])", R"([{"A"}])"},
+        {"bytes compare exactly: a blank makes another name", "A, B\n\nA->B\n", R"([{" B", "A"}])",
+         R"([{"A"}])", R"([{"A"}])"},
         {"repeats and line ends: each name once, the carriage return before a line feed dropped",
          "X,A,X,A\r\nB\rC,Y\r\n\r\nA->B\rC\n", R"([{"A", "X"}, {"B\x0dC", "Y"}])",
          R"([{"A"}, {"B\x0dC"}])", R"([{"A"}, {"B\x0dC"}])"},
-        {"the last scheme line not ended keeps its bytes", "Z,A\r", R"([{"A\x0d", "Z"}])",
-         "[{}]", "[]"},
+        {"the last scheme line not ended keeps its bytes", "Z,A\r", R"([{"A\x0d", "Z"}])", "[{}]",
+         "[]"},
     };
     for (const Case& row : cases) {
         const testing::ReadProblem report = testing::readProblem(row.text);

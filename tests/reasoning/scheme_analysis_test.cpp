@@ -161,7 +161,8 @@ std::string elevenNamesInARing() {
 }
 
 TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
-    const ReadProblem ten = readWholeProblem("A,B,C,D,E,F,G,H,I,J\n\nA,B->C\nC,D->E\nE,F->G\nG,H->I\n");
+    const ReadProblem ten =
+        readWholeProblem("A,B,C,D,E,F,G,H,I,J\n\nA,B->C\nC,D->E\nE,F->G\nG,H->I\n");
     EXPECT_TRUE(analyzeScheme(ten, 0, 0).workedOut) << "ten names are always worked out";
 
     const ReadProblem eleven = readWholeProblem(elevenNamesInARing());

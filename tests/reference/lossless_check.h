@@ -25,12 +25,13 @@ struct LosslessReport {
 
 // Reads `problemText` with an id for every name and decides its lossless join with
 // decideLosslessJoin. Checks: the answer of fdpreserve-explain's own reading (ids only for the
-// names that dependencies hold), as its JSON report writes it, against this one; the answer and the uncovered names against a plain chase over a
-// dense tableau (pass after pass, every pair of rows); a lossless answer's steps replayed from the
-// starting tableau (each finds its rows agreeing on the lhs and its names' symbols apart, each
-// effect as said) reaching a row of a; a lossy answer's tableau holding a in every row's scheme,
-// no row of all a, every shared symbol in two rows or more of one name, and satisfying every
-// dependency; and, up to the definition's sizes, the answer against the definition.
+// names that dependencies hold), as its JSON report writes it, against this one; the answer and the
+// uncovered names against a plain chase over a dense tableau (pass after pass, every pair of rows);
+// a lossless answer's steps replayed from the starting tableau (each finds its rows agreeing on the
+// lhs and its names' symbols apart, each effect as said) reaching a row of a; a lossy answer's
+// tableau holding a in every row's scheme, no row of all a, every shared symbol in two rows or more
+// of one name, and satisfying every dependency; and, up to the definition's sizes, the answer
+// against the definition.
 LosslessReport checkLosslessJoin(std::string_view problemText, const LosslessLimits& limits = {});
 
 // A problem of `schemes` schemes over up to `names` names (A, B, ...), each scheme and each side of

@@ -120,13 +120,12 @@ void SchemeAccountsText::writeTrace(std::ostream& out, const FunctionalDependenc
     std::vector<std::vector<std::string>> lines{
         {"pass", "scheme", "result ∩ scheme", "closure", "adds"}};
     for (const TraceRow& row : trace.rows) {
-        lines.push_back({std::to_string(row.pass),
-                         shownList(mergedNames(names, lookup_.scheme(row.scheme),
-                                               otherNames_.of(row.scheme))) +
-                             " (line " +
-                             std::to_string(schemeLine(row.scheme)) + ")",
-                         shownSet(names, row.shared), shownSet(names, row.closure),
-                         row.adds.empty() ? "nothing" : shownSet(names, row.adds)});
+        lines.push_back(
+            {std::to_string(row.pass),
+             shownList(mergedNames(names, lookup_.scheme(row.scheme), otherNames_.of(row.scheme))) +
+                 " (line " + std::to_string(schemeLine(row.scheme)) + ")",
+             shownSet(names, row.shared), shownSet(names, row.closure),
+             row.adds.empty() ? "nothing" : shownSet(names, row.adds)});
     }
     std::vector<std::size_t> widths(lines.front().size(), 0);
     for (const std::vector<std::string>& cells : lines) {

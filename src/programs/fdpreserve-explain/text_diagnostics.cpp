@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "util/source_lines.h"
 #include "util/message.h"
+#include "util/source_lines.h"
 
 namespace fdpreserve {
 namespace {

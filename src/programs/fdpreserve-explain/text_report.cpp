@@ -73,8 +73,7 @@ class TextWriter {
         return "the scheme " +
                shownList(mergedNames(problem_.names, schemes_.scheme(index),
                                      schemeOtherNames_.of(index))) +
-               " (line " +
-               std::to_string(schemeLine(index)) + ")";
+               " (line " + std::to_string(schemeLine(index)) + ")";
     }
 
     void preserved(const FunctionalDependency& dependency,
@@ -112,8 +111,7 @@ class TextWriter {
         if (!counterexampleTable(explanation.reached)) {
             out_ << "    one row is 0 for every name, the other 0 for " << set(explanation.reached)
                  << " and 1 for the "
-                 << counted(nameCount() - explanation.reached.size(), "other name",
-                            "other names")
+                 << counted(nameCount() - explanation.reached.size(), "other name", "other names")
                  << ".\n";
         }
     }
@@ -128,8 +126,7 @@ class TextWriter {
         }
         std::vector<AttributeId> every(problem_.universe());
         std::iota(every.begin(), every.end(), AttributeId{0});
-        const std::vector<std::string_view> names =
-            mergedNames(problem_.names, every, otherNames_);
+        const std::vector<std::string_view> names = mergedNames(problem_.names, every, otherNames_);
         const std::vector<std::string_view> agreeing = mergedNames(problem_.names, reached, {});
         std::vector<std::string> headers;
         for (std::string_view name : names) {
