@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,7 +20,7 @@
 #include "baseline/baseline_steps.h"
 #include "baseline/dense_chase.h"
 #include "problem/problem.h"
-#include "problem/problem_reader.h"
+#include "problem/problem_lossless.h"
 #include "reasoning/explanation.h"
 #include "reasoning/internal/dependency_table.h"
 #include "reasoning/internal/plain_algorithms.h"
@@ -31,11 +32,11 @@ namespace {
 using namespace fdpreserve;
 using namespace fdpreserve::internal;
 
-// A problem read through the library's reader, as every program reads one.
+// A problem read as fdpreserve-explain reads one. A problem looks into its text, so the texts are
+// kept for the whole run.
 Problem problemOf(const std::string& text) {
-    MemoryByteSource source(text);
-    ProblemReader reader(&source);
-    return readProblem(reader, nullptr);
+    static std::deque<std::string> texts;
+    return readProblem(texts.emplace_back(text));
 }
 
 // The chain A1->A2, ..., A(n-1)->An listed last link first, with schemes {Ai, Ai+1}: the closure
@@ -320,8 +321,7 @@ BENCHMARK(BM_ExplainSparse)
 void chase(benchmark::State& state, const std::string& text) {
     const Problem problem = problemOf(text);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe()));
+        benchmark::DoNotOptimize(decideLosslessJoin(problem));
     }
     state.counters["rows"] = static_cast<double>(problem.decomposition.size());
     state.counters["names"] = static_cast<double>(problem.universe());
