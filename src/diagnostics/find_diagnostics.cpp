@@ -109,7 +109,7 @@ std::string_view listName(ListPlace place) {
 
 class Finder {
   public:
-    explicit Finder(const Problem& problem) : hints_(problem) {}
+    explicit Finder(NameHints& hints) : hints_(hints) {}
 
     bool arrowInSchemeSaid() const { return arrowInSchemeSaid_; }
 
@@ -352,15 +352,13 @@ class Finder {
             meaning.empty() ? std::string() : didYouMean(meaning));
     }
 
-    NameHints hints_;
+    NameHints& hints_;
     bool arrowInSchemeSaid_ = false;
     std::vector<Diagnostic> found_;
 };
 
-}  // namespace
-
-std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
-    Finder finder(problem);
+std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
+    Finder finder(hints);
     const bool checkSchemeLines = finder.shorthand() || !plainSchemeBlock(file);
     SourceLines lines(file);
     SourceLine line;
@@ -432,6 +430,20 @@ std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& pr
         }
     }
     return finder.take();
+}
+
+}  // namespace
+
+// The first walk records what the hints need of the scheme names; only when it needed something
+// is the file walked again with the answers.
+std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
+    NameHints hints(problem);
+    std::vector<Diagnostic> found = walk(file, hints);
+    if (hints.askedAny()) {
+        hints.resolve();
+        found = walk(file, hints);
+    }
+    return found;
 }
 
 }  // namespace fdpreserve

@@ -1,5 +1,5 @@
-// NameHints: held names by id; a dictionary of the scheme names, folded, and a shortest split
-// for the hints.
+// NameHints: held names by id; the questions recorded, then answered from one pass over the
+// scheme names; a shortest split for the hints.
 #include "diagnostics/name_hints.h"
 
 #include <algorithm>
@@ -19,6 +19,10 @@ bool isCapital(char byte) {
     return byte >= 'A' && byte <= 'Z';
 }
 
+bool isBlank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
 bool capitalsOnly(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), isCapital);
 }
@@ -33,18 +37,6 @@ NameHints::NameHints(const Problem& problem) : problem_(problem), held_(problem.
         }
     }
     shorthand_ = readsAsShorthand();
-}
-
-const AttributeNames& NameHints::schemeNames() {
-    if (!schemeNames_) {
-        schemeNames_.emplace();
-        for (std::size_t scheme = 0; scheme < problem_.schemeLines.size(); ++scheme) {
-            forEachName(problem_.schemeLines.line(scheme),
-                        [&](std::string_view name) { schemeNames_->intern(name); });
-        }
-        schemeNames_->sortByName();
-    }
-    return *schemeNames_;
 }
 
 bool NameHints::readsAsShorthand() const {
@@ -101,33 +93,127 @@ bool NameHints::heldByScheme(std::string_view name) const {
 }
 
 bool NameHints::isName(std::string_view name) {
-    return problem_.names.find(name).has_value() || schemeNames().find(name).has_value();
+    if (problem_.names.find(name)) {
+        return true;
+    }
+    if (recording_) {
+        askedBare_.emplace(name);
+        return false;
+    }
+    return schemeHolds(name);
 }
 
 std::string NameHints::probableMeaning(std::string_view name) {
-    // Only names as long as the ones asked about can be their meaning or a piece of it: the table
-    // holds those, made for the longest name that no scheme holds (the names asked about), and
-    // again should a longer one come.
-    if (!folded_ || folded_->longest() < name.size()) {
-        std::size_t longest = name.size();
-        for (std::size_t id = 0; id < held_.size(); ++id) {
-            if (!held_[id]) {
-                longest =
-                    std::max(longest, problem_.names.name(static_cast<AttributeId>(id)).size());
-            }
-        }
-        const AttributeNames& names = schemeNames();
-        folded_.emplace(names, std::vector<bool>(names.size(), true), longest);
+    if (recording_) {
+        askedNames_.emplace(name);
+        return {};
     }
     const std::string folded = foldedName(name);
-    if (const std::optional<AttributeId> id = folded_->find(folded); id && !folded.empty()) {
-        return std::string(schemeNames().name(*id));
+    if (const std::optional<std::string_view> meaning = schemeNameFolding(folded);
+        meaning && !folded.empty()) {
+        return std::string(*meaning);
     }
     if (shorthandName(name)) {
         return spelledOut(name);
     }
     // Pieces are folded without trimming: a piece with a blank at an end names nothing.
     return concatenation(name, lowerCased(name));
+}
+
+void NameHints::resolve() {
+    recording_ = false;
+    // The questions: every name asked about, folded, and for a name short enough to be split,
+    // every piece of it as it stands and in lower case.
+    std::size_t pieces = askedBare_.size();
+    for (const std::string& name : askedNames_) {
+        pieces += 1 + (name.size() <= kLongestSplitName ? name.size() * (name.size() + 1) : 0);
+    }
+    // Past a few pieces per scheme line a dictionary of every scheme name is no larger.
+    if (pieces > 1024 && pieces > 4 * problem_.schemeLines.size()) {
+        resolveWithDictionary();
+        return;
+    }
+    for (const std::string& bare : askedBare_) {
+        exact_.emplace(bare, false);
+    }
+    std::size_t longestFolded = 0;
+    for (const std::string& name : askedNames_) {
+        const std::string folded = foldedName(name);
+        longestFolded = std::max(longestFolded, folded.size());
+        folded_.emplace(folded, std::nullopt);
+        if (name.size() > kLongestSplitName) {
+            continue;
+        }
+        const std::string lower = lowerCased(name);
+        longestFolded = std::max(longestFolded, lower.size());
+        for (std::size_t begin = 0; begin < name.size(); ++begin) {
+            for (std::size_t end = begin + 1; end <= name.size(); ++end) {
+                exact_.emplace(name.substr(begin, end - begin), false);
+                folded_.emplace(lower.substr(begin, end - begin), std::nullopt);
+            }
+        }
+    }
+    std::string key;
+    std::string fold;
+    for (std::size_t scheme = 0; scheme < problem_.schemeLines.size(); ++scheme) {
+        forEachName(problem_.schemeLines.line(scheme), [&](std::string_view name) {
+            key.assign(name);
+            if (const auto found = exact_.find(key); found != exact_.end()) {
+                found->second = true;
+            }
+            std::size_t first = 0;
+            std::size_t last = name.size();
+            while (first < last && isBlank(name[first])) {
+                ++first;
+            }
+            while (last > first && isBlank(name[last - 1])) {
+                --last;
+            }
+            if (last - first > longestFolded) {
+                return;  // folds to something longer than any fold asked
+            }
+            fold = foldedName(name);
+            if (const auto found = folded_.find(fold); found != folded_.end()) {
+                if (!found->second || name < *found->second) {
+                    found->second = name;
+                }
+            }
+        });
+    }
+}
+
+void NameHints::resolveWithDictionary() {
+    schemeNames_.emplace();
+    for (std::size_t scheme = 0; scheme < problem_.schemeLines.size(); ++scheme) {
+        forEachName(problem_.schemeLines.line(scheme),
+                    [&](std::string_view name) { schemeNames_->intern(name); });
+    }
+    schemeNames_->sortByName();
+    std::size_t longest = 0;
+    for (const std::string& name : askedNames_) {
+        longest = std::max(longest, name.size());
+    }
+    foldedNames_.emplace(*schemeNames_, std::vector<bool>(schemeNames_->size(), true), longest);
+}
+
+bool NameHints::schemeHolds(std::string_view name) const {
+    if (schemeNames_) {
+        return schemeNames_->find(name).has_value();
+    }
+    const auto found = exact_.find(std::string(name));
+    return found != exact_.end() && found->second;
+}
+
+std::optional<std::string_view> NameHints::schemeNameFolding(std::string_view folded) const {
+    if (foldedNames_) {
+        if (folded.size() > foldedNames_->longest()) {
+            return std::nullopt;
+        }
+        const std::optional<AttributeId> id = foldedNames_->find(folded);
+        return id ? std::optional<std::string_view>(schemeNames_->name(*id)) : std::nullopt;
+    }
+    const auto found = folded_.find(std::string(folded));
+    return found != folded_.end() ? found->second : std::nullopt;
 }
 
 std::string spelledOut(std::string_view name) {
@@ -139,16 +225,15 @@ std::string spelledOut(std::string_view name) {
 }
 
 std::string NameHints::concatenation(std::string_view name, std::string_view folded) {
-    const AttributeNames& names = schemeNames();
     const std::size_t length = name.size();
     if (length < 2 || length > kLongestSplitName) {
         return {};
     }
-    // pieces[i]: the fewest held names that spell name[0, i), with the last one's start and id.
+    // pieces[i]: the fewest scheme names that spell name[0, i), with the last one's start and name.
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> pieces(length + 1, kNone);
     std::vector<std::size_t> start(length + 1, 0);
-    std::vector<AttributeId> id(length + 1, 0);
+    std::vector<std::string_view> spelledBy(length + 1);
     pieces[0] = 0;
     for (std::size_t end = 1; end <= length; ++end) {
         for (std::size_t begin = 0; begin < end; ++begin) {
@@ -156,30 +241,32 @@ std::string NameHints::concatenation(std::string_view name, std::string_view fol
                 continue;
             }
             const std::string_view piece = name.substr(begin, end - begin);
-            std::optional<AttributeId> found = names.find(piece);
-            if (!found) {
-                found = folded_->find(folded.substr(begin, end - begin));
+            std::optional<std::string_view> found;
+            if (schemeHolds(piece)) {
+                found = piece;
+            } else {
+                found = schemeNameFolding(folded.substr(begin, end - begin));
             }
             if (found) {
                 pieces[end] = pieces[begin] + 1;
                 start[end] = begin;
-                id[end] = *found;
+                spelledBy[end] = *found;
             }
         }
     }
     if (pieces[length] == kNone || pieces[length] < 2) {
         return {};
     }
-    std::vector<AttributeId> spelled;
+    std::vector<std::string_view> spelled;
     for (std::size_t end = length; end != 0; end = start[end]) {
-        spelled.push_back(id[end]);
+        spelled.push_back(spelledBy[end]);
     }
     std::string meaning;
     for (auto it = spelled.rbegin(); it != spelled.rend(); ++it) {
         if (!meaning.empty()) {
             meaning += ',';
         }
-        meaning += names.name(*it);
+        meaning += *it;
     }
     return meaning;
 }

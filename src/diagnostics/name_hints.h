@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "diagnostics/folded_names.h"
@@ -15,13 +17,27 @@ namespace fdpreserve {
 // Each byte of `name` as a name of its own, joined by commas: A,B,C for ABC.
 std::string spelledOut(std::string_view name);
 
+// The problem gives ids only to the names that dependencies hold, and most hints look for a name
+// that some scheme holds. So the hints are asked twice. First they record what is asked and
+// answer nothing (recording()); resolve() then reads every scheme name once and keeps the answers
+// to those questions only, and the same questions asked again get them. A file of millions of
+// scheme names with one mistyped name then costs a table of that name's pieces, not a dictionary
+// of millions; only when the questions would outgrow a dictionary of every scheme name is that
+// made instead.
 class NameHints {
   public:
     // `problem` must outlive the hints.
     explicit NameHints(const Problem& problem);
 
+    // Whether the hints still record questions; after resolve() they answer them.
+    bool recording() const { return recording_; }
+    // Whether anything was asked that needs the schemes' names.
+    bool askedAny() const { return !askedNames_.empty() || !askedBare_.empty(); }
+    // Reads the scheme names once and answers what was asked.
+    void resolve();
+
     bool anyScheme() const { return anyScheme_; }
-    // Whether some scheme holds `name`, byte for byte.
+    // Whether some scheme holds `name`, byte for byte; asked only of names that dependencies hold.
     bool heldByScheme(std::string_view name) const;
     // Whether `name` is a name of the problem, in a scheme or a dependency.
     bool isName(std::string_view name);
@@ -44,16 +60,26 @@ class NameHints {
   private:
     bool readsAsShorthand() const;
     std::string concatenation(std::string_view name, std::string_view folded);
-    // Every name that some scheme holds, in name order: the problem gives ids only to the names
-    // that dependencies hold. Made on first use: most files need it never.
-    const AttributeNames& schemeNames();
+    // Whether some scheme holds `name`, byte for byte.
+    bool schemeHolds(std::string_view name) const;
+    // The first scheme name, in name order, that folds to `folded`.
+    std::optional<std::string_view> schemeNameFolding(std::string_view folded) const;
+    void resolveWithDictionary();
 
     const Problem& problem_;
     std::vector<bool> held_;  // by id: whether some scheme holds the name
     bool anyScheme_ = false;
     bool shorthand_ = false;
+    bool recording_ = true;
+    std::set<std::string, std::less<>> askedNames_;  // asked their probable meaning
+    std::set<std::string, std::less<>> askedBare_;   // asked whether they are names
+    // Answers kept for the questions: whether a scheme holds the text; which scheme name a folded
+    // text is the fold of. Keys are the texts asked.
+    std::unordered_map<std::string, bool> exact_;
+    std::unordered_map<std::string, std::optional<std::string_view>> folded_;
+    // Or, when the questions are many, every scheme name.
     std::optional<AttributeNames> schemeNames_;
-    std::optional<FoldedNames> folded_;  // made on first use: most files need it never
+    std::optional<FoldedNames> foldedNames_;
 };
 
 }  // namespace fdpreserve
