@@ -242,6 +242,26 @@ TEST(FindDiagnostics, MessagesNameWhatTheFileSays) {
     }
 }
 
+// The hints' answers come from the pieces of the names asked about, or, when those would be many,
+// from a dictionary of every scheme name: the same hints either way.
+TEST(FindDiagnostics, HintsAreTheSameFromFewQuestionsAndFromMany) {
+    const std::string schemes = "Zip,City\nStreet,Name\nX,Y\n\n";
+    const std::string slips = "zip->CITY\nStreetName->zip \nName->Zipcity\n";
+    std::string manyLongNames;
+    for (int i = 0; i < 20; ++i) {
+        manyLongNames += std::string(60, static_cast<char>('a' + i)) + "->X\n";
+    }
+    const std::string expected = shown(Kind::unknownName, 5, 1, 4, "did you mean Zip?") +
+                                 shown(Kind::unknownName, 5, 6, 10, "did you mean City?") +
+                                 shown(Kind::unknownName, 6, 1, 11, "did you mean Street,Name?") +
+                                 shown(Kind::blankAroundName, 6, 13, 17, "did you mean zip?") +
+                                 shown(Kind::unknownName, 7, 7, 14, "did you mean Zip,City?");
+    const std::string few = shownAll(diagnosticsOf(schemes + slips));
+    EXPECT_EQ(few, expected);
+    const std::string many = shownAll(diagnosticsOf(schemes + slips + manyLongNames));
+    EXPECT_EQ(many.substr(0, expected.size()), expected);
+}
+
 // Textbook problems as they are written, and the bundled examples: no diagnostic at all.
 TEST(FindDiagnostics, WellFormedProblemsGiveNone) {
     const struct {
