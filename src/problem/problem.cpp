@@ -1,45 +1,35 @@
 // readProblem: the dependencies first, then each scheme line cut to the names they hold.
 #include "problem/problem.h"
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "attributes/name_filter.h"
 #include "problem/reading_phase.h"
+#include "problem/scheme_names.h"
 #include "util/source_lines.h"
 
 namespace fdpreserve {
 namespace {
 
-// Appends the set of the names of `line` that `names` holds, cut at every comma as
-// parseAttributeList cuts; returns whether the line holds a name that `names` does not.
+// Appends the set of the names of `line` that `names` holds, cut as the reading cuts; returns
+// whether the line holds a name that `names` does not.
 bool appendHeldNames(std::string_view line, const AttributeNames& names, const NameFilter& filter,
                      Decomposition& decomposition) {
     decomposition.beginSet();
     bool others = false;
-    const char* piece = line.data();
-    const char* const end = piece + line.size();
-    for (;;) {
-        const char* pieceEnd = piece;
-        while (pieceEnd != end && *pieceEnd != ',') {
-            ++pieceEnd;
-        }
-        const auto length = static_cast<std::size_t>(pieceEnd - piece);
+    forEachName(line, [&](std::string_view name) {
         std::optional<AttributeId> id;
-        if (filter.mayHold(firstBytesWord(piece, length), length)) {
-            id = names.find({piece, length});
+        if (filter.mayHold(firstBytesWord(name.data(), name.size()), name.size())) {
+            id = names.find(name);
         }
         if (id) {
             decomposition.insertAttribute(*id);
         } else {
             others = true;
         }
-        if (pieceEnd == end) {
-            return others;
-        }
-        piece = pieceEnd + 1;
-    }
+    });
+    return others;
 }
 
 }  // namespace
