@@ -438,12 +438,13 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
 // is the file walked again with the answers.
 std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
     NameHints hints(problem);
-    std::vector<Diagnostic> found = walk(file, hints);
-    if (hints.askedAny()) {
+    for (;;) {
+        std::vector<Diagnostic> found = walk(file, hints);
+        if (!hints.recording() || !hints.askedAny()) {
+            return found;
+        }
         hints.resolve();
-        found = walk(file, hints);
     }
-    return found;
 }
 
 }  // namespace fdpreserve

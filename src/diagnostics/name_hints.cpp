@@ -97,7 +97,7 @@ bool NameHints::isName(std::string_view name) {
         return true;
     }
     if (recording_) {
-        askedBare_.emplace(name);
+        askedBare_.emplace_back(name);
         return false;
     }
     return schemeHolds(name);
@@ -105,7 +105,7 @@ bool NameHints::isName(std::string_view name) {
 
 std::string NameHints::probableMeaning(std::string_view name) {
     if (recording_) {
-        askedNames_.emplace(name);
+        askedNames_.emplace_back(name);
         return {};
     }
     const std::string folded = foldedName(name);
@@ -120,62 +120,90 @@ std::string NameHints::probableMeaning(std::string_view name) {
     return concatenation(name, lowerCased(name));
 }
 
+namespace {
+
+void sortUnique(std::vector<std::string_view>& texts) {
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+}
+
+std::string_view trimmedView(std::string_view name) {
+    while (!name.empty() && isBlank(name.front())) {
+        name.remove_prefix(1);
+    }
+    while (!name.empty() && isBlank(name.back())) {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
+}  // namespace
+
+std::size_t NameHints::Questions::find(std::string_view text) const {
+    const auto found = std::lower_bound(texts.begin(), texts.end(), text);
+    return found != texts.end() && *found == text ? static_cast<std::size_t>(found - texts.begin())
+                                                  : texts.size();
+}
+
 void NameHints::resolve() {
     recording_ = false;
+    // The texts asked about stay where the recording put them; the questions look into them.
+    std::vector<std::string_view> names(askedNames_.begin(), askedNames_.end());
+    sortUnique(names);
+    exact_.texts.assign(askedBare_.begin(), askedBare_.end());
     // The questions: every name asked about, folded, and for a name short enough to be split,
     // every piece of it as it stands and in lower case.
-    std::size_t pieces = askedBare_.size();
-    for (const std::string& name : askedNames_) {
+    std::size_t pieces = exact_.texts.size();
+    for (std::string_view name : names) {
         pieces += 1 + (name.size() <= kLongestSplitName ? name.size() * (name.size() + 1) : 0);
     }
     // Past a few pieces per scheme line a dictionary of every scheme name is no larger.
     if (pieces > 1024 && pieces > 4 * problem_.schemeLines.size()) {
+        exact_.texts.clear();
         resolveWithDictionary();
         return;
     }
-    for (const std::string& bare : askedBare_) {
-        exact_.emplace(bare, false);
+    lowered_.reserve(names.size());
+    for (std::string_view name : names) {
+        lowered_.push_back(lowerCased(name));
     }
     std::size_t longestFolded = 0;
-    for (const std::string& name : askedNames_) {
-        const std::string folded = foldedName(name);
-        longestFolded = std::max(longestFolded, folded.size());
-        folded_.emplace(folded, std::nullopt);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        const std::string_view lower = lowered_[i];
+        // Blanks have no case: the fold of the name is its lower case less the blanks around.
+        folded_.texts.push_back(trimmedView(lower));
+        longestFolded = std::max(longestFolded, folded_.texts.back().size());
         if (name.size() > kLongestSplitName) {
             continue;
         }
-        const std::string lower = lowerCased(name);
         longestFolded = std::max(longestFolded, lower.size());
         for (std::size_t begin = 0; begin < name.size(); ++begin) {
             for (std::size_t end = begin + 1; end <= name.size(); ++end) {
-                exact_.emplace(name.substr(begin, end - begin), false);
-                folded_.emplace(lower.substr(begin, end - begin), std::nullopt);
+                exact_.texts.push_back(name.substr(begin, end - begin));
+                folded_.texts.push_back(lower.substr(begin, end - begin));
             }
         }
     }
-    std::string key;
+    for (Questions* questions : {&exact_, &folded_}) {
+        sortUnique(questions->texts);
+        questions->answered.assign(questions->texts.size(), 0);
+        questions->names.assign(questions->texts.size(), {});
+    }
     std::string fold;
     for (std::size_t scheme = 0; scheme < problem_.schemeLines.size(); ++scheme) {
         forEachName(problem_.schemeLines.line(scheme), [&](std::string_view name) {
-            key.assign(name);
-            if (const auto found = exact_.find(key); found != exact_.end()) {
-                found->second = true;
+            if (const std::size_t found = exact_.find(name); found != exact_.texts.size()) {
+                exact_.answered[found] = true;
             }
-            std::size_t first = 0;
-            std::size_t last = name.size();
-            while (first < last && isBlank(name[first])) {
-                ++first;
-            }
-            while (last > first && isBlank(name[last - 1])) {
-                --last;
-            }
-            if (last - first > longestFolded) {
+            if (trimmedView(name).size() > longestFolded) {
                 return;  // folds to something longer than any fold asked
             }
             fold = foldedName(name);
-            if (const auto found = folded_.find(fold); found != folded_.end()) {
-                if (!found->second || name < *found->second) {
-                    found->second = name;
+            if (const std::size_t found = folded_.find(fold); found != folded_.texts.size()) {
+                if (!folded_.answered[found] || name < folded_.names[found]) {
+                    folded_.answered[found] = true;
+                    folded_.names[found] = name;
                 }
             }
         });
@@ -200,8 +228,8 @@ bool NameHints::schemeHolds(std::string_view name) const {
     if (schemeNames_) {
         return schemeNames_->find(name).has_value();
     }
-    const auto found = exact_.find(std::string(name));
-    return found != exact_.end() && found->second;
+    const std::size_t found = exact_.find(name);
+    return found != exact_.texts.size() && exact_.answered[found];
 }
 
 std::optional<std::string_view> NameHints::schemeNameFolding(std::string_view folded) const {
@@ -212,8 +240,10 @@ std::optional<std::string_view> NameHints::schemeNameFolding(std::string_view fo
         const std::optional<AttributeId> id = foldedNames_->find(folded);
         return id ? std::optional<std::string_view>(schemeNames_->name(*id)) : std::nullopt;
     }
-    const auto found = folded_.find(std::string(folded));
-    return found != folded_.end() ? found->second : std::nullopt;
+    const std::size_t found = folded_.find(folded);
+    return found != folded_.texts.size() && folded_.answered[found]
+               ? std::optional<std::string_view>(folded_.names[found])
+               : std::nullopt;
 }
 
 std::string spelledOut(std::string_view name) {

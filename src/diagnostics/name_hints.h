@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "diagnostics/folded_names.h"
@@ -71,12 +70,21 @@ class NameHints {
     bool anyScheme_ = false;
     bool shorthand_ = false;
     bool recording_ = true;
-    std::set<std::string, std::less<>> askedNames_;  // asked their probable meaning
-    std::set<std::string, std::less<>> askedBare_;   // asked whether they are names
-    // Answers kept for the questions: whether a scheme holds the text; which scheme name a folded
-    // text is the fold of. Keys are the texts asked.
-    std::unordered_map<std::string, bool> exact_;
-    std::unordered_map<std::string, std::optional<std::string_view>> folded_;
+    std::vector<std::string> askedNames_;  // asked their probable meaning
+    std::vector<std::string> askedBare_;   // asked whether they are names
+    std::vector<std::string> lowered_;     // the names asked about, in lower case
+    // The texts asked about, sorted, so that a look-up is a binary search, and their answers:
+    // whether a scheme holds the text; the first scheme name in name order that folds to it.
+    struct Questions {
+        std::vector<std::string_view> texts;
+        std::vector<std::uint8_t> answered;
+        std::vector<std::string_view> names;
+
+        // The index of `text`, or texts.size() when it was not asked.
+        std::size_t find(std::string_view text) const;
+    };
+    Questions exact_;
+    Questions folded_;
     // Or, when the questions are many, every scheme name.
     std::optional<AttributeNames> schemeNames_;
     std::optional<FoldedNames> foldedNames_;

@@ -56,8 +56,9 @@ Problem readProblem(std::string_view file) {
     const NameFilter filter(problem.names);
     problem.holdsOtherNames.reserve(problem.schemeLines.size());
     for (std::size_t i = 0; i < problem.schemeLines.size(); ++i) {
-        problem.holdsOtherNames.push_back(appendHeldNames(
-            problem.schemeLines.line(i), problem.names, filter, problem.decomposition));
+        const bool others = appendHeldNames(problem.schemeLines.line(i), problem.names, filter,
+                                            problem.decomposition);
+        problem.holdsOtherNames.push_back(others ? 1 : 0);
     }
     // Names got their ids in order of appearance; from here on ids follow name order.
     const std::vector<AttributeId> newIdOf = problem.names.sortByName();

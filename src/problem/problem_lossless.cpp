@@ -15,7 +15,7 @@ namespace fdpreserve {
 // is the only candidate to check the others against: the other names of every line either all
 // stand in it, and then exactly the schemes with as many hold them all, or some does not, and
 // then none does. Two passes over the lines and the candidate's names, never a table of all names.
-std::vector<bool> schemesHoldingEveryOtherName(const Problem& problem) {
+std::vector<std::uint8_t> schemesHoldingEveryOtherName(const Problem& problem) {
     const std::size_t schemes = problem.decomposition.size();
     OtherNames otherNames(problem);
     std::size_t most = 0;
@@ -30,27 +30,27 @@ std::vector<bool> schemesHoldingEveryOtherName(const Problem& problem) {
         }
     }
     if (most == 0) {
-        return std::vector<bool>(schemes, true);
+        return std::vector<std::uint8_t>(schemes, 1);
     }
     const std::span<const std::string_view> candidateNames = otherNames.of(candidate);
     const std::vector<std::string_view> every(candidateNames.begin(), candidateNames.end());
-    std::vector<bool> holding(schemes, false);
+    std::vector<std::uint8_t> holding(schemes, 0);
     for (std::size_t scheme = 0; scheme < schemes; ++scheme) {
         if (!problem.holdsOtherNames[scheme]) {
             continue;
         }
         const std::span<const std::string_view> others = otherNames.of(scheme);
         if (!std::includes(every.begin(), every.end(), others.begin(), others.end())) {
-            return std::vector<bool>(schemes, false);
+            return std::vector<std::uint8_t>(schemes, 0);
         }
-        holding[scheme] = others.size() == most;
+        holding[scheme] = others.size() == most ? 1 : 0;
     }
     return holding;
 }
 
 LosslessJoin decideLosslessJoin(const Problem& problem) {
     // Worked out only when some row holds a for every name with an id.
-    std::vector<bool> complete;
+    std::vector<std::uint8_t> complete;
     const std::function<bool(std::size_t)> completeRow = [&](std::size_t row) {
         if (complete.empty()) {
             complete = schemesHoldingEveryOtherName(problem);

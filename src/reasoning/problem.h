@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "attributes/attribute_names.h"
@@ -24,8 +25,8 @@ struct Problem {
     AttributeNames names;         // the names that some dependency holds
     Decomposition decomposition;  // each scheme line, cut to those names
     DependencyList dependencies;
-    LineIndex schemeLines;              // each scheme line's bytes, for its other names
-    std::vector<bool> holdsOtherNames;  // per scheme: whether its line holds another name
+    LineIndex schemeLines;                      // each scheme line's bytes, for its other names
+    std::vector<std::uint8_t> holdsOtherNames;  // per scheme: 1 when its line holds another name
 
     // Every id of the problem is below this: the number of names that dependencies hold.
     std::size_t universe() const { return names.size(); }
