@@ -1,6 +1,7 @@
 // readProblem: the dependencies first, then each scheme line cut to the names they hold.
 #include "problem/problem.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -54,11 +55,11 @@ Problem readProblem(std::string_view file) {
         }
     }
     const NameFilter filter(problem.names);
-    problem.holdsOtherNames.reserve(problem.schemeLines.size());
+    problem.otherNameBits.assign((problem.schemeLines.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < problem.schemeLines.size(); ++i) {
         const bool others = appendHeldNames(problem.schemeLines.line(i), problem.names, filter,
                                             problem.decomposition);
-        problem.holdsOtherNames.push_back(others ? 1 : 0);
+        problem.otherNameBits[i / 64] |= std::uint64_t{others ? 1U : 0U} << (i % 64);
     }
     // Names got their ids in order of appearance; from here on ids follow name order.
     const std::vector<AttributeId> newIdOf = problem.names.sortByName();

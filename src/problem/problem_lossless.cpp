@@ -21,7 +21,7 @@ std::vector<std::uint8_t> schemesHoldingEveryOtherName(const Problem& problem) {
     std::size_t most = 0;
     std::size_t candidate = 0;
     for (std::size_t scheme = 0; scheme < schemes; ++scheme) {
-        if (problem.holdsOtherNames[scheme]) {
+        if (problem.holdsOtherNames(scheme)) {
             const std::size_t count = otherNames.of(scheme).size();
             if (count > most) {
                 most = count;
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> schemesHoldingEveryOtherName(const Problem& problem) {
     const std::vector<std::string_view> every(candidateNames.begin(), candidateNames.end());
     std::vector<std::uint8_t> holding(schemes, 0);
     for (std::size_t scheme = 0; scheme < schemes; ++scheme) {
-        if (!problem.holdsOtherNames[scheme]) {
+        if (!problem.holdsOtherNames(scheme)) {
             continue;
         }
         const std::span<const std::string_view> others = otherNames.of(scheme);

@@ -28,7 +28,7 @@ OtherNames::OtherNames(const Problem& problem) : problem_(problem), filter_(prob
 
 std::span<const std::string_view> OtherNames::of(std::size_t scheme) {
     names_.clear();
-    if (problem_.holdsOtherNames[scheme]) {
+    if (problem_.holdsOtherNames(scheme)) {
         appendOthers(problem_.schemeLines.line(scheme), problem_.names, filter_, names_);
         sortUnique(names_);
     }
@@ -55,7 +55,7 @@ std::vector<std::string_view> allOtherNames(const Problem& problem) {
     const NameFilter filter(problem.names);
     std::vector<std::string_view> others;
     for (std::size_t scheme = 0; scheme < problem.schemeLines.size(); ++scheme) {
-        if (problem.holdsOtherNames[scheme]) {
+        if (problem.holdsOtherNames(scheme)) {
             appendOthers(problem.schemeLines.line(scheme), problem.names, filter, others);
         }
     }

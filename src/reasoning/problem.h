@@ -25,11 +25,16 @@ struct Problem {
     AttributeNames names;         // the names that some dependency holds
     Decomposition decomposition;  // each scheme line, cut to those names
     DependencyList dependencies;
-    LineIndex schemeLines;                      // each scheme line's bytes, for its other names
-    std::vector<std::uint8_t> holdsOtherNames;  // per scheme: 1 when its line holds another name
+    LineIndex schemeLines;                     // each scheme line's bytes, for its other names
+    std::vector<std::uint64_t> otherNameBits;  // a bit per scheme: its line holds another name
 
     // Every id of the problem is below this: the number of names that dependencies hold.
     std::size_t universe() const { return names.size(); }
+
+    // Whether the line of scheme `scheme` holds a name without an id.
+    bool holdsOtherNames(std::size_t scheme) const {
+        return (otherNameBits[scheme / 64] >> (scheme % 64) & 1) != 0;
+    }
 };
 
 }  // namespace fdpreserve

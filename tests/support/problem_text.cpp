@@ -56,7 +56,7 @@ ReadProblem readWholeProblem(std::string_view text) {
     problem.dependencies.renumber(newIdOf);
     // Every name has an id, so no line holds another; the lines are the reading's own.
     problem.schemeLines = fdpreserve::readProblem(*bytes).schemeLines;
-    problem.holdsOtherNames.assign(problem.decomposition.size(), 0);
+    problem.otherNameBits.assign((problem.decomposition.size() + 63) / 64, 0);
     problem.transcript = echo.str();
     problem.bytes = bytes;
     return problem;
