@@ -34,7 +34,8 @@ enum class NormalForm { boyceCodd, third, none };
 // hold inside R (every X -> A with X and A in R and A in the closure of X under the whole list):
 // single names on the right, no lhs name that can go, no dependency that the others imply, in
 // name order (lhs names compared in turn, a shorter lhs before a longer one that begins with it,
-// then rhs). `keys` are the candidate keys of R, each ascending, in the same order. The normal
+// then rhs). `keys` are the candidate keys of R, each ascending, in the same order (the ids of
+// them: names of R without an id are in every key, and a report adds them back). The normal
 // form follows from the projection: Boyce-Codd when every lhs of it is a key or holds one, third
 // when every one that is not has a key name (a prime name) on the right; `violation` is the first
 // dependency of `projection` that breaks the form next above the one R has, so a third-normal-
