@@ -11,6 +11,12 @@ bool isBlank(char byte) {
     return byte == ' ' || byte == '\t';
 }
 
+char lowerCase(char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace
+
 std::string_view trimmed(std::string_view name) {
     while (!name.empty() && isBlank(name.front())) {
         name.remove_prefix(1);
@@ -20,12 +26,6 @@ std::string_view trimmed(std::string_view name) {
     }
     return name;
 }
-
-char lowerCase(char byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
-
-}  // namespace
 
 std::string lowerCased(std::string_view name) {
     std::string lower(name);

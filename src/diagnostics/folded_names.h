@@ -11,6 +11,8 @@
 
 namespace fdpreserve {
 
+// `name` without the spaces and tabs at either end.
+std::string_view trimmed(std::string_view name);
 // `name` with its ASCII capitals in lower case.
 std::string lowerCased(std::string_view name);
 // Folds `name`: lowerCased, spaces and tabs at either end left out.

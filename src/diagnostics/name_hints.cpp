@@ -19,10 +19,6 @@ bool isCapital(char byte) {
     return byte >= 'A' && byte <= 'Z';
 }
 
-bool isBlank(char byte) {
-    return byte == ' ' || byte == '\t';
-}
-
 bool capitalsOnly(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), isCapital);
 }
@@ -120,25 +116,6 @@ std::string NameHints::probableMeaning(std::string_view name) {
     return concatenation(name, lowerCased(name));
 }
 
-namespace {
-
-void sortUnique(std::vector<std::string_view>& texts) {
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-}
-
-std::string_view trimmedView(std::string_view name) {
-    while (!name.empty() && isBlank(name.front())) {
-        name.remove_prefix(1);
-    }
-    while (!name.empty() && isBlank(name.back())) {
-        name.remove_suffix(1);
-    }
-    return name;
-}
-
-}  // namespace
-
 std::size_t NameHints::Questions::find(std::string_view text) const {
     const auto found = std::lower_bound(texts.begin(), texts.end(), text);
     return found != texts.end() && *found == text ? static_cast<std::size_t>(found - texts.begin())
@@ -149,20 +126,19 @@ void NameHints::resolve() {
     recording_ = false;
     // The texts asked about stay where the recording put them; the questions look into them.
     std::vector<std::string_view> names(askedNames_.begin(), askedNames_.end());
-    sortUnique(names);
-    exact_.texts.assign(askedBare_.begin(), askedBare_.end());
+    sortUniqueNames(names);
     // The questions: every name asked about, folded, and for a name short enough to be split,
     // every piece of it as it stands and in lower case.
-    std::size_t pieces = exact_.texts.size();
+    std::size_t pieces = askedBare_.size();
     for (std::string_view name : names) {
         pieces += 1 + (name.size() <= kLongestSplitName ? name.size() * (name.size() + 1) : 0);
     }
     // Past a few pieces per scheme line a dictionary of every scheme name is no larger.
     if (pieces > 1024 && pieces > 4 * problem_.schemeLines.size()) {
-        exact_.texts.clear();
         resolveWithDictionary();
         return;
     }
+    exact_.texts.assign(askedBare_.begin(), askedBare_.end());
     lowered_.reserve(names.size());
     for (std::string_view name : names) {
         lowered_.push_back(lowerCased(name));
@@ -172,7 +148,7 @@ void NameHints::resolve() {
         const std::string_view name = names[i];
         const std::string_view lower = lowered_[i];
         // Blanks have no case: the fold of the name is its lower case less the blanks around.
-        folded_.texts.push_back(trimmedView(lower));
+        folded_.texts.push_back(trimmed(lower));
         longestFolded = std::max(longestFolded, folded_.texts.back().size());
         if (name.size() > kLongestSplitName) {
             continue;
@@ -186,7 +162,7 @@ void NameHints::resolve() {
         }
     }
     for (Questions* questions : {&exact_, &folded_}) {
-        sortUnique(questions->texts);
+        sortUniqueNames(questions->texts);
         questions->answered.assign(questions->texts.size(), 0);
         questions->names.assign(questions->texts.size(), {});
     }
@@ -196,7 +172,7 @@ void NameHints::resolve() {
             if (const std::size_t found = exact_.find(name); found != exact_.texts.size()) {
                 exact_.answered[found] = true;
             }
-            if (trimmedView(name).size() > longestFolded) {
+            if (trimmed(name).size() > longestFolded) {
                 return;  // folds to something longer than any fold asked
             }
             fold = foldedName(name);

@@ -44,8 +44,9 @@ Problem readProblem(std::string_view file) {
     bool more = lines.next(line);
     std::size_t blockEnd = 0;
     while (more && !line.text.empty()) {
-        problem.schemeLines.append(static_cast<std::size_t>(line.text.data() - file.data()));
-        blockEnd = static_cast<std::size_t>(line.text.data() - file.data()) + line.text.size();
+        const auto start = static_cast<std::size_t>(line.text.data() - file.data());
+        problem.schemeLines.append(start);
+        blockEnd = start + line.text.size();
         more = lines.next(line);
     }
     problem.schemeLines.setText(file.substr(0, blockEnd));

@@ -2,14 +2,10 @@
 #include "problem/scheme_names.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace fdpreserve {
 namespace {
-
-void sortUnique(std::vector<std::string_view>& names) {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-}
 
 // Appends the names of `line` that `names` does not hold, repeats included.
 void appendOthers(std::string_view line, const AttributeNames& names, const NameFilter& filter,
@@ -30,7 +26,7 @@ std::span<const std::string_view> OtherNames::of(std::size_t scheme) {
     names_.clear();
     if (problem_.holdsOtherNames(scheme)) {
         appendOthers(problem_.schemeLines.line(scheme), problem_.names, filter_, names_);
-        sortUnique(names_);
+        sortUniqueNames(names_);
     }
     return names_;
 }
@@ -59,8 +55,20 @@ std::vector<std::string_view> allOtherNames(const Problem& problem) {
             appendOthers(problem.schemeLines.line(scheme), problem.names, filter, others);
         }
     }
-    sortUnique(others);
+    sortUniqueNames(others);
     return others;
+}
+
+std::vector<std::string_view> everyName(const AttributeNames& names,
+                                        std::span<const std::string_view> otherNames) {
+    std::vector<AttributeId> ids(names.size());
+    std::iota(ids.begin(), ids.end(), AttributeId{0});
+    return mergedNames(names, ids, otherNames);
+}
+
+void sortUniqueNames(std::vector<std::string_view>& names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
 }  // namespace fdpreserve

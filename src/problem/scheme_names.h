@@ -54,4 +54,11 @@ std::vector<std::string_view> mergedNames(const AttributeNames& names, Attribute
 // the reports that show or count the whole problem's names.
 std::vector<std::string_view> allOtherNames(const Problem& problem);
 
+// Every name of the problem, those of `names` and `otherNames` (allOtherNames), in name order.
+std::vector<std::string_view> everyName(const AttributeNames& names,
+                                        std::span<const std::string_view> otherNames);
+
+// Sorts `names` into name order and leaves each once.
+void sortUniqueNames(std::vector<std::string_view>& names);
+
 }  // namespace fdpreserve

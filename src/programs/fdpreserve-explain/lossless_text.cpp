@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,11 +50,6 @@ class LosslessWriter {
     static std::string row(std::size_t index) { return std::to_string(schemeLine(index)); }
     // Every name of R, the ones without an id too.
     std::size_t universe() const { return problem_.universe() + otherNames_.size(); }
-    std::vector<std::string_view> everyName() const {
-        std::vector<AttributeId> ids(problem_.universe());
-        std::iota(ids.begin(), ids.end(), AttributeId{0});
-        return mergedNames(problem_.names, ids, otherNames_);
-    }
 
     void steps() {
         if (answer_.steps.empty()) {
@@ -170,7 +164,7 @@ class LosslessWriter {
         if (rows_.empty() || problem_.decomposition.size() > kTableRows || universe > kTableNames) {
             return false;
         }
-        const std::vector<std::string_view> names = everyName();
+        const std::vector<std::string_view> names = everyName(problem_.names, otherNames_);
         std::vector<std::vector<std::string>> cells(rows_.size() + 1);
         cells[0].push_back("line");
         for (std::string_view name : names) {
@@ -235,7 +229,7 @@ class LosslessWriter {
                 out_ << "all but " << shownSet(held) << "\n";
             } else {
                 if (everyName_.empty()) {
-                    everyName_ = everyName();
+                    everyName_ = everyName(problem_.names, otherNames_);
                 }
                 std::vector<std::string_view> lacked;
                 std::ranges::set_difference(everyName_, held, std::back_inserter(lacked));

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,9 +123,7 @@ class TextWriter {
         if (universe > kTableNames) {
             return false;
         }
-        std::vector<AttributeId> every(problem_.universe());
-        std::iota(every.begin(), every.end(), AttributeId{0});
-        const std::vector<std::string_view> names = mergedNames(problem_.names, every, otherNames_);
+        const std::vector<std::string_view> names = everyName(problem_.names, otherNames_);
         const std::vector<std::string_view> agreeing = mergedNames(problem_.names, reached, {});
         std::vector<std::string> headers;
         for (std::string_view name : names) {
