@@ -13,10 +13,10 @@
 #include "problem/check_dependency_preservation.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
-#include "report/explained_dependencies.h"
-#include "report/json_report.h"
+#include "report/report.h"
 #include "util/byte_source.h"
 #include "util/message.h"
+#include "writers/json_report.h"
 
 namespace {
 
@@ -56,12 +56,11 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveResultFile(const char* bytes, std::si
 // fdpreserve-explain --json writes it, as UTF-8 text of fdpreserveAnswerSize() bytes.
 EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationJson(const char* bytes, std::size_t length) {
     const fdpreserve::Problem problem = fdpreserve::readProblem({bytes, length});
-    const std::vector<fdpreserve::Diagnostic> diagnostics =
-        fdpreserve::findDiagnostics({bytes, length}, problem);
-    fdpreserve::ExplainedDependencies explained(problem);
-    std::ostringstream report;
-    fdpreserve::writeJsonReport(problem, explained, diagnostics, report);
-    return keepAnswer(report);
+    fdpreserve::Report report(problem, fdpreserve::findDiagnostics({bytes, length}, problem),
+                              fdpreserve::PassTrace::omitted);
+    std::ostringstream json;
+    fdpreserve::writeJsonReport(report, json);
+    return keepAnswer(json);
 }
 
 // printable() of bytes[0, length): a name or a path as the command line shows it, the text that

@@ -240,8 +240,9 @@ class JsonReport(ExplainTestCase):
         answer = document["lossless"]
         self.assertEqual(names_as_bytes(answer["uncovered"]),
                          sorted(universe - set().union(*schemes)))
+        self.check_two_schemes(schemes, dependencies, answer)
         if answer["lossless"]:
-            self.assertEqual(list(answer), ["lossless", "uncovered", "steps", "row"])
+            self.assertEqual(list(answer)[:4], ["lossless", "uncovered", "steps", "row"])
             # A cell holds "a" or a (row, name) pair: the symbol row r starts with for that name.
             tableau = [{n: "a" if n in s else (r, n) for n in universe}
                        for r, s in enumerate(schemes)]
@@ -262,7 +263,7 @@ class JsonReport(ExplainTestCase):
                             row[name] = new
             self.assertTrue(all(v == "a" for v in tableau[answer["row"]].values()))
         else:
-            self.assertEqual(list(answer), ["lossless", "uncovered", "tableau"])
+            self.assertEqual(list(answer)[:3], ["lossless", "uncovered", "tableau"])
             self.assertEqual(len(answer["tableau"]), len(schemes))
             tableau = []
             for index, row in enumerate(answer["tableau"]):
@@ -279,6 +280,32 @@ class JsonReport(ExplainTestCase):
                     for second in tableau:
                         if all(first[n] == second[n] for n in lhs):
                             self.assertTrue(all(first[n] == second[n] for n in rhs))
+
+    def check_two_schemes(self, schemes, dependencies, answer):
+        """The textbook's reason is there exactly for two schemes that hold every name, and it
+        agrees with the closure of the common names and with the chase's answer."""
+        applies = len(schemes) == 2 and not answer["uncovered"]
+        self.assertEqual(list(answer)[-1] == "two_schemes", applies)
+        if not applies:
+            return
+        reason = answer["two_schemes"]
+        self.assertEqual(list(reason), ["common", "first_rest", "second_rest", "determines"])
+        first, second = schemes
+        self.assertEqual(names_as_bytes(reason["common"]), sorted(first & second))
+        self.assertEqual(names_as_bytes(reason["first_rest"]), sorted(first - second))
+        self.assertEqual(names_as_bytes(reason["second_rest"]), sorted(second - first))
+        closure = first & second
+        grew = True
+        while grew:
+            grew = False
+            for lhs, rhs in dependencies:
+                if set(lhs) <= closure and not set(rhs) <= closure:
+                    closure |= set(rhs)
+                    grew = True
+        expected = ("first_rest" if first - second <= closure else
+                    "second_rest" if second - first <= closure else "neither")
+        self.assertEqual(reason["determines"], expected)
+        self.assertEqual(answer["lossless"], expected != "neither")
 
     def check_explanation(self, document, dependency):
         lhs = set(names_as_bytes(dependency["lhs"]))

@@ -8,8 +8,8 @@
 
 #include "diagnostics/find_diagnostics.h"
 #include "report/explained_dependencies.h"
-#include "report/json_report.h"
 #include "support/problem_text.h"
+#include "writers/json_report.h"
 
 namespace fdpreserve {
 namespace {
@@ -31,9 +31,9 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 }
 
 std::string jsonReport(const Problem& problem, const std::vector<Diagnostic>& diagnostics) {
-    ExplainedDependencies explained(problem);
+    Report report(problem, diagnostics, PassTrace::omitted);
     std::ostringstream out;
-    writeJsonReport(problem, explained, diagnostics, out);
+    writeJsonReport(report, out);
     return out.str();
 }
 

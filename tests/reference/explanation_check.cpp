@@ -14,7 +14,7 @@
 #include "reference/textbook_preservation.h"
 #include "reference/tool_problem.h"
 #include "report/explained_dependencies.h"
-#include "report/json_report.h"
+#include "writers/json_report.h"
 
 namespace fdpreserve {
 namespace {
@@ -157,8 +157,9 @@ std::string checkVerdicts(const ToolProblem& problem) {
         return std::to_string(explained.lostCount()) + " dependencies explained as lost, the " +
                "verdict is " + (preserved ? "preserved" : "not preserved");
     }
+    Report report(problem, {}, PassTrace::omitted);
     std::ostringstream json;
-    writeJsonReport(problem, explained, {}, json);
+    writeJsonReport(report, json);
     const std::string opening =
         std::string("{\n  \"verdict\": \"") + (preserved ? "preserved" : "not preserved") + "\",\n";
     if (json.str().compare(0, opening.size(), opening) != 0) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "reasoning/lossless_join.h"
-#include "report/lossless_json.h"
 #include "support/problem_text.h"
+#include "writers/lossless_json.h"
 
 namespace fdpreserve {
 namespace {
@@ -288,8 +288,8 @@ LosslessReport checkLosslessJoin(std::string_view problemText, const LosslessLim
     const testing::ReadProblem reportReading = testing::readProblem(problemText);
     std::ostringstream whole;
     std::ostringstream reported;
-    writeLosslessJson(read, answer, whole);
-    writeLosslessJson(reportReading, reported);
+    writeLosslessJson(read.names, LosslessAccount(read), whole);
+    writeLosslessJson(reportReading.names, LosslessAccount(reportReading), reported);
     if (reported.str() != whole.str()) {
         report.disagreement = "the report's reading answers " + reported.str() +
                               "\nthe whole problem's chase " + whole.str();

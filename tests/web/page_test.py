@@ -540,6 +540,19 @@ class PageTest(unittest.TestCase):
         self.assertEqual(rows, [["1", "line 5 Zip → City", "line 1 and line 2", "{City}"]])
         self.assertIn("until the row of line 1 holds a in every column", body)
 
+    def test_the_short_reason_is_the_reports_and_never_contradicts_the_answer(self):
+        self.open_page()
+        # E is in no scheme: the join is lossy although B determines C; the page once said
+        # "so the join is lossless" below "Lossy join".
+        self.set_problem("A,B\nB,C\n\nB->C\nC->E\n")
+        self.assertEqual(self.driver.find_element(By.ID, "lossless-heading").text, "Lossy join")
+        self.assertNotIn("Two schemes", self.driver.find_element(By.ID, "lossless").text)
+        # X is held by no dependency, so A does not determine {B, X}.
+        self.set_problem("A,B,X\nA,C\n\nA->B\n")
+        self.assertEqual(self.driver.find_element(By.ID, "lossless-heading").text, "Lossy join")
+        body = self.driver.find_element(By.ID, "lossless").text
+        self.assertIn("determine neither {B, X} (only on line 1) nor {C} (only on line 2), so the join is lossy", body)
+
     def test_a_lossy_join_shows_its_final_tableau(self):
         self.open_page()
         self.use_report("lossy")

@@ -1,7 +1,8 @@
 // The other half of the question: whether joining the schemes' projections gives back exactly
 // the relation, with the report's proof. Lossless: the chase steps that lead to a row of a's.
 // Lossy: the final tableau, a relation that satisfies every dependency while the join of its
-// projections holds the row of a's that it does not. For two schemes, the textbook's short reason.
+// projections holds the row of a's that it does not. For two schemes, the textbook's short reason
+// where the report gives it.
 
 import {el} from './dom.js';
 import {dependencyNode, nameNode, nameSetNode} from './names.js';
@@ -14,49 +15,24 @@ const TABLEAU_ROWS = 100;
 const DESCRIBED_ROWS = 50;
 // Names listed for one described row.
 const LISTED_NAMES = 24;
-// The short reason for two schemes takes a closure over the dependencies; past this many it is
-// left out rather than hold the page.
-const SHORT_REASON_DEPENDENCIES = 5000;
-
 const rowLabel = (schemes, row) => 'line ' + schemes[row].line;
 
-// The closure of `start` under every dependency of the report.
-function closure(start, dependencies) {
-  const reached = new Set(start);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const {lhs, rhs} of dependencies) {
-      if (lhs.every((name) => reached.has(name)) && rhs.some((name) => !reached.has(name))) {
-        rhs.forEach((name) => reached.add(name));
-        grew = true;
-      }
-    }
-  }
-  return reached;
-}
-
-// For two schemes R1 and R2: lossless exactly when their common names determine R1 − R2 or
-// R2 − R1.
-function shortReason(report, names) {
-  if (names === null || report.schemes.length !== 2 || report.dependencies.length > SHORT_REASON_DEPENDENCIES) {
+// The textbook's reason for two schemes, as the report gives it: present only where it applies.
+function shortReason(report, lossless) {
+  const reason = lossless.two_schemes;
+  if (reason === undefined || report.schemes.length !== 2) {
     return null;
   }
-  const [first, second] = report.schemes.map((scheme) => new Set(scheme.names));
-  const inOrder = (set) => names.filter((name) => set.has(name));
-  const common = inOrder(new Set([...first].filter((name) => second.has(name))));
-  const reached = closure(common, report.dependencies);
-  const firstOnly = inOrder(new Set([...first].filter((name) => !second.has(name))));
-  const secondOnly = inOrder(new Set([...second].filter((name) => !first.has(name))));
   const [lineOne, lineTwo] = report.schemes.map((scheme) => 'line ' + scheme.line);
-  const determined = [[firstOnly, lineOne], [secondOnly, lineTwo]].find(([rest]) => rest.every((name) => reached.has(name)));
-  if (determined) {
-    return el('p', {class: 'short-reason'}, 'Two schemes: their common names ', nameSetNode(common),
-              ' determine ', nameSetNode(determined[0]), ', what only the scheme of ', determined[1],
-              ' holds, so the join is lossless.');
+  if (reason.determines === 'first_rest' || reason.determines === 'second_rest') {
+    const first = reason.determines === 'first_rest';
+    return el('p', {class: 'short-reason'}, 'Two schemes: their common names ', nameSetNode(reason.common),
+              ' determine ', nameSetNode(first ? reason.first_rest : reason.second_rest),
+              ', what only the scheme of ', first ? lineOne : lineTwo, ' holds, so the join is lossless.');
   }
-  return el('p', {class: 'short-reason'}, 'Two schemes: their common names ', nameSetNode(common),
-            ' determine neither ', nameSetNode(firstOnly), ' (only on ', lineOne, ') nor ',
-            nameSetNode(secondOnly), ' (only on ', lineTwo, '), so the join is lossy.');
+  return el('p', {class: 'short-reason'}, 'Two schemes: their common names ', nameSetNode(reason.common),
+            ' determine neither ', nameSetNode(reason.first_rest), ' (only on ', lineOne, ') nor ',
+            nameSetNode(reason.second_rest), ' (only on ', lineTwo, '), so the join is lossy.');
 }
 
 function chaseSteps(report, lossless) {
@@ -156,7 +132,7 @@ export function createLosslessView(section, heading, body) {
         : el('p', {class: 'answer bad'}, '✗ Joining the schemes\' projections can give rows that the relation does not hold.');
       body.replaceChildren(...[
         answer,
-        shortReason(report, names),
+        shortReason(report, lossless),
         uncovered.length > 0
           ? el('p', {}, 'No scheme holds ', nameSetNode(uncovered), ': no row of the join can hold a there, ',
                'so the join is lossy whatever the dependencies.') : null,

@@ -20,11 +20,7 @@
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
 #include "programs/fdpreserve-explain/json_line.h"
-#include "programs/fdpreserve-explain/text_diagnostics.h"
-#include "programs/fdpreserve-explain/text_report.h"
-#include "programs/fdpreserve-explain/text_summary.h"
-#include "report/explained_dependencies.h"
-#include "report/json_report.h"
+#include "report/report.h"
 #include "util/byte_source.h"
 #include "util/file_byte_source.h"
 #include "util/file_stream_buf.h"
@@ -33,6 +29,10 @@
 #include "util/message.h"
 #include "util/open_file.h"
 #include "util/version.h"
+#include "writers/json_report.h"
+#include "writers/text_diagnostics.h"
+#include "writers/text_report.h"
+#include "writers/text_summary.h"
 
 namespace fdpreserve {
 namespace {
@@ -239,9 +239,10 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
             return kExitTrouble;
         }
         const Problem& problem = read->problem;
-        const std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
+        std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
+        const std::size_t warnings = diagnostics.size();
         doing = "explaining";
-        ExplainedDependencies explained(problem);
+        Report report(problem, std::move(diagnostics), line.passTrace);
         // Explanations that did not fit the budget are made again as the report walks them, so
         // from here on that is part of the writing.
         doing = "writing the report";
@@ -251,28 +252,27 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
             fileField += ", ";
             JsonLineBuf compact(out.rdbuf(), std::move(fileField));
             std::ostream compactOut(&compact);
-            writeJsonReport(problem, explained, diagnostics, compactOut, line.passTrace);
+            writeJsonReport(report, compactOut);
             out << '\n';
         } else if (line.json) {
-            writeJsonReport(problem, explained, diagnostics, out, line.passTrace);
+            writeJsonReport(report, out);
         } else if (line.summary) {
-            writeSummaryLine(
-                shownFile, problem, explained,
-                line.noWarnings ? std::nullopt : std::optional<std::size_t>(diagnostics.size()),
-                out);
+            writeSummaryLine(shownFile, report,
+                             line.noWarnings ? std::nullopt : std::optional<std::size_t>(warnings),
+                             out);
         } else {
             if (several) {
                 out << (index == 0 ? "" : "\n") << "==> " << printable(shownFile) << " <==\n";
             }
             if (!line.noWarnings) {
-                writeTextDiagnostics(shownFile, read->bytes(), diagnostics, out);
+                writeTextDiagnostics(shownFile, read->bytes(), report.diagnostics(), out);
             }
-            writeTextReport(problem, explained, out, line.passTrace);
+            writeTextReport(report, out);
         }
-        if (line.strict && !diagnostics.empty()) {
+        if (line.strict && warnings != 0) {
             return kExitDiagnostics;
         }
-        return explained.allPreserved() ? kExitAllPreserved : kExitSomeLost;
+        return report.allPreserved() ? kExitAllPreserved : kExitSomeLost;
     } catch (const std::bad_alloc&) {
         reportOutOfMemory(kProgram, doing);
         return kExitTrouble;

@@ -1,12 +1,11 @@
 // The JSON fields of a scheme on its own, of a repair's normal form and of the passes.
-#include "report/scheme_account_json.h"
+#include "writers/scheme_account_json.h"
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "problem/scheme_names.h"
-#include "report/json_names.h"
+#include "writers/json_names.h"
 
 namespace fdpreserve {
 namespace {
@@ -35,8 +34,8 @@ void appendDependency(std::string& text, const AttributeNames& names,
 }  // namespace
 
 void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
-                             const SchemeAnalysis& analysis,
-                             std::span<const std::string_view> otherNames) {
+                             const SchemeAccount& account) {
+    const SchemeAnalysis& analysis = account.analysis;
     if (!analysis.workedOut) {
         text += ", \"worked_out\": false";
         return;
@@ -49,11 +48,11 @@ void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
         appendDependency(text, names, analysis.projection[i]);
     }
     text += "], \"keys\": [";
-    for (std::size_t i = 0; i < analysis.keys.size(); ++i) {
+    for (std::size_t i = 0; i < account.keys.size(); ++i) {
         if (i != 0) {
             text += ", ";
         }
-        appendJsonNames(text, mergedNames(names, analysis.keys[i], otherNames));
+        appendJsonNames(text, account.keys[i]);
     }
     text += "], \"normal_form\": ";
     text += normalFormWord(analysis.normalForm);

@@ -1,5 +1,5 @@
 // writeTextReport: the whole report for small problems of every kind of block.
-#include "programs/fdpreserve-explain/text_report.h"
+#include "writers/text_report.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ using testing::readProblem;
 
 std::string reportFor(const std::string& problemText) {
     const ReadProblem problem = readProblem(problemText);
-    ExplainedDependencies explained(problem);
+    Report report(problem, {}, PassTrace::omitted);
     std::ostringstream out;
-    writeTextReport(problem, explained, out);
+    writeTextReport(report, out);
     return out.str();
 }
 
@@ -386,13 +386,13 @@ TEST(WriteTextReport, StopsOnceTheOutputFails) {
         text += "B->A\n";
     }
     const ReadProblem problem = readProblem(text);
-    ExplainedDependencies explained(problem, 0);
+    Report report(problem, {}, PassTrace::omitted, 0);
     testing::FailingStreamBuf buffer(100);
     std::ostream out(&buffer);
-    writeTextReport(problem, explained, out);
+    writeTextReport(report, out);
     EXPECT_FALSE(out);
     EXPECT_EQ(buffer.text().substr(0, 20), "1 scheme, 2 names, 1");
-    EXPECT_LE(explained.explanationsMade(), 1000U + 10U);
+    EXPECT_LE(report.explanationsMade(), 1000U + 10U);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // writeTextDiagnostics: one walk over the file's lines beside the diagnostics, both in file order.
-#include "programs/fdpreserve-explain/text_diagnostics.h"
+#include "writers/text_diagnostics.h"
 
 #include <algorithm>
 #include <cstddef>

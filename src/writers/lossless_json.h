@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "problem/problem.h"
-#include "reasoning/lossless_join.h"
+#include "attributes/attribute_names.h"
+#include "report/lossless_account.h"
 
 namespace fdpreserve {
 
@@ -18,10 +18,12 @@ namespace fdpreserve {
 //   lossy only: "tableau": a row per scheme in the order of "schemes", {"a": the names where it
 //     holds a, "shared": {name: class number, ...} for the names whose symbol another row shares};
 //     every other cell holds a symbol of its own.
+//   "two_schemes", when the textbook's two-scheme reason applies (LosslessAccount::twoSchemes):
+//     {"common", "first_rest", "second_rest": the schemes' common names and each one's rest,
+//     "determines": "first_rest", "second_rest" or "neither"}, the rest that the common names
+//     determine (the join is lossless exactly when it is not "neither").
 // Names are in name order, each written by appendJsonString.
-void writeLosslessJson(const Problem& problem, const LosslessJoin& answer, std::ostream& out);
-
-// Decides the problem's lossless join and writes it as above.
-void writeLosslessJson(const Problem& problem, std::ostream& out);
+void writeLosslessJson(const AttributeNames& names, const LosslessAccount& account,
+                       std::ostream& out);
 
 }  // namespace fdpreserve

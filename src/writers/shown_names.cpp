@@ -1,5 +1,5 @@
 // How the text report shows names and sets of names.
-#include "programs/fdpreserve-explain/shown_names.h"
+#include "writers/shown_names.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SchemeLookup: one walk to remember the checkpoints, then short walks from them.
-#include "programs/fdpreserve-explain/scheme_lookup.h"
+#include "report/scheme_lookup.h"
 
 #include <iterator>
 

@@ -9,6 +9,7 @@
 #include "attributes/attribute_set_list.h"
 #include "reasoning/preservation_trace.h"
 #include "reasoning/scheme_analysis.h"
+#include "report/report.h"
 
 namespace fdpreserve {
 
@@ -17,10 +18,8 @@ namespace fdpreserve {
 
 // "projection": [{"lhs": [...], "rhs": [...]}, ...], "keys": [[...], ...], "normal_form": "BCNF"
 // or "3NF" or "none", and "violation": {"lhs", "rhs"} unless BCNF; or "worked_out": false alone.
-// `otherNames` are the scheme's names without an id, in name order: each key holds them too.
 void appendSchemeAccountJson(std::string& text, const AttributeNames& names,
-                             const SchemeAnalysis& analysis,
-                             std::span<const std::string_view> otherNames = {});
+                             const SchemeAccount& account);
 
 // "repair_normal_form": "BCNF", "3NF" or "none", then "repair_violation": {"lhs", "rhs"} unless
 // BCNF; null when the repair's scheme was not worked out.

@@ -5,10 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "diagnostics/diagnostic.h"
-#include "problem/problem.h"
-#include "report/explained_dependencies.h"
-#include "report/pass_trace.h"
+#include "report/report.h"
 
 namespace fdpreserve {
 
@@ -24,14 +21,14 @@ namespace fdpreserve {
 //     "repair_violation" {"lhs", "rhs"} when the repair's scheme is not in BCNF
 //     ("repair_normal_form" is null when that scheme was not worked out); "scheme" indexes
 //     "schemes". A lost dependency's steps grow its lhs until no scheme adds a name.
-//   With the passes included, every dependency ends with "trace": [{"pass", "scheme", "shared",
+//   With the passes included in the report, every dependency ends with "trace": [{"pass", "scheme",
+//   "shared",
 //     "closure", "adds"}, ...] (PreservationTrace) and "trace_complete": true or false.
-//   "diagnostics": `diagnostics` as writeJsonDiagnostics writes them.
+//   "lossless": the lossless join as writeLosslessJson writes it;
+//   "diagnostics": the report's diagnostics as writeJsonDiagnostics writes them.
 // Every set is a list of names in name order, each written by appendJsonString, so any bytes come
 // back exactly. One scheme or dependency per line; the document ends with a line end. Writing
 // stops once `out` fails.
-void writeJsonReport(const Problem& problem, ExplainedDependencies& explained,
-                     const std::vector<Diagnostic>& diagnostics, std::ostream& out,
-                     PassTrace passTrace = PassTrace::omitted);
+void writeJsonReport(Report& report, std::ostream& out);
 
 }  // namespace fdpreserve

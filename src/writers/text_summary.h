@@ -6,16 +6,14 @@
 #include <ostream>
 #include <string_view>
 
-#include "problem/problem.h"
-#include "report/explained_dependencies.h"
+#include "report/report.h"
 
 namespace fdpreserve {
 
 // Writes "FILE: preserved" or "FILE: not preserved: 2 lost (line 8 B->D, line 10 E->G)", then
 // ", N warnings" when `warnings` is given and not 0, and a line end. The file name goes through
 // printable(), the dependencies are shown as the text report shows them.
-void writeSummaryLine(std::string_view fileName, const Problem& problem,
-                      ExplainedDependencies& explained, std::optional<std::size_t> warnings,
-                      std::ostream& out);
+void writeSummaryLine(std::string_view fileName, Report& report,
+                      std::optional<std::size_t> warnings, std::ostream& out);
 
 }  // namespace fdpreserve

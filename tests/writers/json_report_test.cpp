@@ -1,5 +1,5 @@
 // writeJsonReport: the whole document for small problems, odd names, and a failing output.
-#include "report/json_report.h"
+#include "writers/json_report.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ using testing::readProblem;
 
 std::string jsonFor(const std::string& problemText) {
     const ReadProblem problem = readProblem(problemText);
-    ExplainedDependencies explained(problem);
+    Report report(problem, {}, PassTrace::omitted);
     std::ostringstream out;
-    writeJsonReport(problem, explained, {}, out);
+    writeJsonReport(report, out);
     return out.str();
 }
 
@@ -56,7 +56,9 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    \"steps\": [\n"
          "      {\"dependency\": 0, \"rows\": [0, 1], \"names\": [\"B\"]}\n"
          "    ],\n"
-         "    \"row\": 1\n"
+         "    \"row\": 1,\n"
+         "    \"two_schemes\": {\"common\": [\"A\"], \"first_rest\": [\"B\"], \"second_rest\": "
+         "[\"C\"], \"determines\": \"first_rest\"}\n"
          "  },\n"
          "  \"diagnostics\": []\n"
          "}\n"},
@@ -87,7 +89,9 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    \"steps\": [\n"
          "      {\"dependency\": 2, \"rows\": [0, 1], \"names\": [\"C\"]}\n"
          "    ],\n"
-         "    \"row\": 1\n"
+         "    \"row\": 1,\n"
+         "    \"two_schemes\": {\"common\": [\"B\"], \"first_rest\": [\"C\"], \"second_rest\": "
+         "[\"A\"], \"determines\": \"first_rest\"}\n"
          "  },\n  \"diagnostics\": []\n"
          "}\n"},
         {"empty problem: empty arrays", "",
@@ -123,7 +127,9 @@ TEST(WriteJsonReport, WholeDocuments) {
          "    \"tableau\": [\n"
          "      {\"a\": [\"\", \"\\\"\"], \"shared\": {}},\n"
          "      {\"a\": [\"A\\u0000\", \"\\udcff\xc3\xa9\"], \"shared\": {}}\n"
-         "    ]\n"
+         "    ],\n"
+         "    \"two_schemes\": {\"common\": [], \"first_rest\": [\"\", \"\\\"\"], "
+         "\"second_rest\": [\"A\\u0000\", \"\\udcff\xc3\xa9\"], \"determines\": \"neither\"}\n"
          "  },\n"
          "  \"diagnostics\": []\n"
          "}\n"},
@@ -140,15 +146,15 @@ TEST(WriteJsonReport, StopsOnceTheOutputFails) {
         text += "A->B\n";
     }
     const ReadProblem problem = readProblem(text);
-    ExplainedDependencies explained(problem, 0);
+    Report report(problem, {}, PassTrace::omitted, 0);
     testing::FailingStreamBuf buffer(200);
     std::ostream out(&buffer);
-    writeJsonReport(problem, explained, {}, out);
+    writeJsonReport(report, out);
     EXPECT_FALSE(out);
     EXPECT_EQ(buffer.text().substr(0, 30), "{\n  \"verdict\": \"preserved\",\n  ");
     EXPECT_LE(buffer.refusedWrites(), 2U);
     // The first pass, then the walk up to the dependency whose line failed.
-    EXPECT_LE(explained.explanationsMade(), 1000U + 10U);
+    EXPECT_LE(report.explanationsMade(), 1000U + 10U);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SchemeLookup: every scheme found by its index, on both sides of each remembered position.
-#include "programs/fdpreserve-explain/scheme_lookup.h"
+#include "report/scheme_lookup.h"
 
 #include <gtest/gtest.h>
 

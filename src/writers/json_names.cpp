@@ -1,5 +1,5 @@
 // appendJsonNames: a set of names as a JSON list.
-#include "report/json_names.h"
+#include "writers/json_names.h"
 
 #include <cstddef>
 

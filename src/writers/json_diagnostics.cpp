@@ -1,5 +1,5 @@
 // writeJsonDiagnostics: each diagnostic built as one line, then written.
-#include "report/json_diagnostics.h"
+#include "writers/json_diagnostics.h"
 
 #include <string>
 

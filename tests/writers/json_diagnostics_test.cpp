@@ -1,5 +1,5 @@
 // writeJsonDiagnostics: the field's exact text, with and without hints, odd bytes included.
-#include "report/json_diagnostics.h"
+#include "writers/json_diagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // writeTextDiagnostics: the compiler's layout, with carets under escaped and multi-byte text.
-#include "programs/fdpreserve-explain/text_diagnostics.h"
+#include "writers/text_diagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,8 @@
 #pragma once
 
 #include <ostream>
-#include <span>
-#include <string_view>
 
-#include "problem/problem.h"
-#include "reasoning/lossless_join.h"
+#include "report/report.h"
 
 namespace fdpreserve {
 
@@ -16,14 +13,8 @@ namespace fdpreserve {
 // C`), and that row. No: the names that no scheme holds, if any, and the final tableau, drawn as a
 // table (a; bN for the symbol class N that rows share; · for a symbol of one row) up to kTableRows
 // rows and kTableNames names, each at most kWidestName wide, otherwise the names each row lacks.
-// For two schemes that hold every name, one more line gives the textbook's reason by closure.
+// When the two-scheme reason applies (LosslessAccount::twoSchemes), one more line gives it.
 // Names as shownName shows them, sets in braces.
-// `otherNames` are every name of the problem without an id, in name order (allOtherNames).
-void writeLosslessText(const Problem& problem, const LosslessJoin& answer,
-                       std::span<const std::string_view> otherNames, std::ostream& out);
-
-// Decides the problem's lossless join and writes it as above.
-void writeLosslessText(const Problem& problem, std::span<const std::string_view> otherNames,
-                       std::ostream& out);
+void writeLosslessText(Report& report, std::ostream& out);
 
 }  // namespace fdpreserve

@@ -1,0 +1,98 @@
+// LosslessAccount: the chase's answer read back as rows and, for two schemes, the short reason.
+#include "report/lossless_account.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "problem/problem_lossless.h"
+#include "problem/scheme_names.h"
+
+namespace fdpreserve {
+namespace {
+
+// The names without an id are never derived: a rest that holds one is determined by nothing.
+TwoSchemeAccount twoSchemeAccount(const Problem& problem) {
+    const TwoSchemeReason reason =
+        twoSchemeReason(problem.decomposition, problem.dependencies, problem.universe());
+    OtherNames otherNames(problem);
+    const std::span<const std::string_view> firstOthers = otherNames.of(0);
+    const std::vector<std::string_view> first(firstOthers.begin(), firstOthers.end());
+    const std::span<const std::string_view> second = otherNames.of(1);
+    std::vector<std::string_view> common;
+    std::vector<std::string_view> firstRest;
+    std::vector<std::string_view> secondRest;
+    std::ranges::set_intersection(first, second, std::back_inserter(common));
+    std::ranges::set_difference(first, second, std::back_inserter(firstRest));
+    std::ranges::set_difference(second, first, std::back_inserter(secondRest));
+    TwoSchemeAccount account;
+    if (reason.determinesFirstRest && firstRest.empty()) {
+        account.answer = TwoSchemeAnswer::firstRest;
+    } else if (reason.determinesSecondRest && secondRest.empty()) {
+        account.answer = TwoSchemeAnswer::secondRest;
+    }
+    account.common = mergedNames(problem.names, reason.common, common);
+    account.firstRest = mergedNames(problem.names, reason.firstRest, firstRest);
+    account.secondRest = mergedNames(problem.names, reason.secondRest, secondRest);
+    return account;
+}
+
+}  // namespace
+
+ChaseStepEffects effectsOf(const ChaseStep& step) {
+    ChaseStepEffects effects;
+    for (std::size_t i = 0; i < step.names.size(); ++i) {
+        switch (step.effects[i]) {
+            case ChaseEffect::firstGetsA:
+                effects.firstGetsA.push_back(step.names[i]);
+                break;
+            case ChaseEffect::secondGetsA:
+                effects.secondGetsA.push_back(step.names[i]);
+                break;
+            case ChaseEffect::symbolsJoined:
+                effects.joined.push_back(step.names[i]);
+                break;
+        }
+    }
+    return effects;
+}
+
+LosslessAccount::LosslessAccount(const Problem& problem)
+    : problem_(problem), answer_(decideLosslessJoin(problem)) {
+    if (problem.decomposition.size() == 2 && answer_.uncovered.empty()) {
+        twoSchemes_ = twoSchemeAccount(problem);
+    }
+}
+
+void LosslessAccount::forEachRow(
+    const std::function<bool(std::size_t, const TableauRowAccount&)>& visit) const {
+    if (answer_.lossless) {
+        return;
+    }
+    OtherNames otherNames(problem_);
+    TableauRowAccount row;
+    std::vector<AttributeId> a;
+    std::size_t change = 0;
+    std::size_t index = 0;
+    for (AttributeSetView scheme : problem_.decomposition) {
+        a.assign(scheme.begin(), scheme.end());
+        row.shared.clear();
+        for (; change < answer_.changes.size() && answer_.changes[change].row == index; ++change) {
+            const TableauCell& cell = answer_.changes[change];
+            if (cell.symbol == 0) {
+                a.push_back(cell.name);
+            } else {
+                row.shared.emplace_back(problem_.names.name(cell.name), cell.symbol);
+            }
+        }
+        // Both parts are ascending: the scheme's ids, then the names that gained a.
+        std::inplace_merge(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(scheme.size()),
+                           a.end());
+        row.a = mergedNames(problem_.names, a, otherNames.of(index));
+        if (!visit(index, row)) {
+            return;
+        }
+        ++index;
+    }
+}
+
+}  // namespace fdpreserve
