@@ -29,7 +29,10 @@
 #include "util/message.h"
 #include "util/open_file.h"
 #include "util/version.h"
+#include "writers/document_report.h"
 #include "writers/json_report.h"
+#include "writers/latex_document.h"
+#include "writers/markdown_document.h"
 #include "writers/text_diagnostics.h"
 #include "writers/text_report.h"
 #include "writers/text_summary.h"
@@ -58,12 +61,13 @@ std::string usageText() {
         "to standard output, each headed by ==> FILE <== when there are several; no file is\n"
         "written.\n"
         "\n"
-        "  --json         write each report as one JSON document (one line per file, with its\n"
-        "                 \"file\", when there are several)\n"
+        "  --format FORMAT  write the reports as text (the default), json, markdown or latex\n"
+        "  --json         the same as --format json: each report one JSON document (one line\n"
+        "                 per file, with its \"file\", when there are several)\n"
         "  --summary      write one line per file: its verdict, its lost dependencies and how\n"
         "                 many warnings it has\n"
         "  --strict       exit with status 3 when a file has a warning (and none has trouble)\n"
-        "  --no-warnings  leave the warnings out of the text report\n"
+        "  --no-warnings  leave the warnings out of the text, Markdown and LaTeX reports\n"
         "  --trace        add, for every dependency, the passes of the textbook's test: every\n"
         "                 scheme of every pass, until a pass adds nothing (at most 1000 rows)\n"
         "  -h, --help     show this text\n"
@@ -79,9 +83,29 @@ std::string usageText() {
 
 enum class Request { report, help, version };
 
+// The formats of the whole report. Markdown and LaTeX make one document of every file given, a
+// section per file.
+enum class Format { text, json, markdown, latex };
+
+std::optional<Format> formatNamed(std::string_view name) {
+    if (name == "text") {
+        return Format::text;
+    }
+    if (name == "json") {
+        return Format::json;
+    }
+    if (name == "markdown") {
+        return Format::markdown;
+    }
+    if (name == "latex") {
+        return Format::latex;
+    }
+    return std::nullopt;
+}
+
 struct CommandLine {
     Request request = Request::report;
-    bool json = false;
+    Format format = Format::text;
     bool summary = false;
     bool strict = false;
     bool noWarnings = false;
@@ -109,7 +133,28 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.request = Request::version;
             return line;
         } else if (argument == "--json") {
-            line.json = true;
+            line.format = Format::json;
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            std::string_view name;
+            if (argument == "--format") {
+                if (i + 1 == argc) {
+                    reportFailure(kProgram,
+                                  "--format needs a format: text, json, markdown or "
+                                  "latex" +
+                                      usageHint);
+                    return std::nullopt;
+                }
+                name = argv[++i];
+            } else {
+                name = argument.substr(std::string_view("--format=").size());
+            }
+            const std::optional<Format> format = formatNamed(name);
+            if (!format) {
+                reportFailure(kProgram, "unknown format '" + printable(name) +
+                                            "': text, json, markdown or latex" + usageHint);
+                return std::nullopt;
+            }
+            line.format = *format;
         } else if (argument == "--summary") {
             line.summary = true;
         } else if (argument == "--strict") {
@@ -127,8 +172,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
         reportFailure(kProgram, "no problem file named" + usageHint);
         return std::nullopt;
     }
-    if (line.json && line.summary) {
+    if (line.format == Format::json && line.summary) {
         reportFailure(kProgram, "--json and --summary exclude each other" + usageHint);
+        return std::nullopt;
+    }
+    if (line.format != Format::text && line.summary) {
+        reportFailure(kProgram, "--format and --summary exclude each other" + usageHint);
         return std::nullopt;
     }
     return line;
@@ -224,7 +273,8 @@ int worse(int status, int other) {
 
 // Reads, explains and reports the problem file `path`, the `index`th of the command line, and
 // returns its status; trouble is said on standard error.
-int explainFile(const CommandLine& line, std::size_t index, StandardOutput& output) {
+int explainFile(const CommandLine& line, std::size_t index, StandardOutput& output,
+                Document* document) {
     const std::string_view path = line.paths[index];
     const std::string_view shownFile = path == kStandardInput ? kStandardInputName : path;
     const bool several = line.paths.size() > 1;
@@ -242,11 +292,16 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
         std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
         const std::size_t warnings = diagnostics.size();
         doing = "explaining";
+        if (line.noWarnings && document != nullptr) {
+            diagnostics.clear();
+        }
         Report report(problem, std::move(diagnostics), line.passTrace);
         // Explanations that did not fit the budget are made again as the report walks them, so
         // from here on that is part of the writing.
         doing = "writing the report";
-        if (line.json && several) {
+        if (document != nullptr) {
+            writeDocumentReport(shownFile, report, *document);
+        } else if (line.format == Format::json && several) {
             std::string fileField = "\"file\": ";
             appendJsonString(fileField, shownFile);
             fileField += ", ";
@@ -254,7 +309,7 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
             std::ostream compactOut(&compact);
             writeJsonReport(report, compactOut);
             out << '\n';
-        } else if (line.json) {
+        } else if (line.format == Format::json) {
             writeJsonReport(report, out);
         } else if (line.summary) {
             writeSummaryLine(shownFile, report,
@@ -303,13 +358,27 @@ int runExplanation(int argc, char** argv) {
         return kExitTrouble;
     }
 
+    std::optional<MarkdownDocument> markdown;
+    std::optional<LatexDocument> latex;
+    Document* document = nullptr;
+    if (line->format == Format::markdown) {
+        document = &markdown.emplace(output.stream());
+    } else if (line->format == Format::latex) {
+        document = &latex.emplace(output.stream());
+    }
+    if (document != nullptr) {
+        document->begin();
+    }
     int status = kExitAllPreserved;
     for (std::size_t index = 0; index < line->paths.size(); ++index) {
         // What was written so far goes out before a message about this file can.
         if (!output.finish()) {
             return kExitTrouble;
         }
-        status = worse(status, explainFile(*line, index, output));
+        status = worse(status, explainFile(*line, index, output, document));
+    }
+    if (document != nullptr) {
+        document->end();
     }
     return output.finish() ? status : kExitTrouble;
 }

@@ -1,0 +1,50 @@
+// Inline: the pieces of a run of text.
+#include "writers/document.h"
+
+namespace fdpreserve {
+
+Inline& Inline::words(std::string_view text) {
+    pieces_.push_back({Kind::words, std::string(text)});
+    return *this;
+}
+
+Inline& Inline::strong(std::string_view text) {
+    pieces_.push_back({Kind::strong, std::string(text)});
+    return *this;
+}
+
+Inline& Inline::name(std::string_view name) {
+    pieces_.push_back({Kind::name, std::string(name)});
+    return *this;
+}
+
+Inline& Inline::arrow() {
+    pieces_.push_back({Kind::arrow, {}});
+    return *this;
+}
+
+Inline& Inline::list(std::span<const std::string_view> names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) {
+            words(", ");
+        }
+        name(names[i]);
+    }
+    return *this;
+}
+
+Inline& Inline::set(std::span<const std::string_view> names) {
+    return words("{").list(names).words("}");
+}
+
+Inline& Inline::dependency(std::span<const std::string_view> lhs,
+                           std::span<const std::string_view> rhs) {
+    return list(lhs).arrow().list(rhs);
+}
+
+Inline& Inline::append(const Inline& other) {
+    pieces_.insert(pieces_.end(), other.pieces_.begin(), other.pieces_.end());
+    return *this;
+}
+
+}  // namespace fdpreserve

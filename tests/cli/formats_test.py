@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The Markdown and LaTeX reports of fdpreserve-explain as their readers meet them.
+
+Usage: formats_test.py FDPRESERVE-EXPLAIN EXAMPLES-DIR ODD-INPUTS-DIR
+
+Every bundled example's Markdown report is rendered by cmark-gfm (GitHub's own renderer), and
+its tables must come out as HTML tables with as many cells in every row as the header has; every
+example's LaTeX report, and one document of every saved fuzz input, must compile with pdflatex
+unchanged. Every format tells the same story of the lossless join. Needs Debian's cmark-gfm,
+texlive-latex-base and texlive-latex-recommended; without them the test is skipped (exit status
+77), except under CI, where that is a failure.
+"""
+import html.parser
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EXPLAIN = None
+EXAMPLES = None
+ODD_INPUTS = None
+SKIP = 77
+TIMEOUT = 120
+
+
+def explain(*arguments, stdin=None):
+    run = subprocess.run([EXPLAIN, *arguments], input=stdin, capture_output=True, timeout=TIMEOUT)
+    if run.returncode not in (0, 1):
+        raise AssertionError(f"status {run.returncode}: {run.stderr!r}")
+    return run.stdout
+
+
+class Tables(html.parser.HTMLParser):
+    """The cells of every table of an HTML text, row by row."""
+
+    def __init__(self):
+        super().__init__()
+        self.tables, self.depth = [], 0
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "table":
+            self.tables.append([])
+        elif tag == "tr":
+            self.tables[-1].append(0)
+        elif tag in ("td", "th"):
+            self.tables[-1][-1] += 1
+
+
+class Markdown(unittest.TestCase):
+    def test_every_examples_tables_render_as_tables(self):
+        for problem in sorted(EXAMPLES.glob("*.txt")):
+            for options in ([], ["--trace"]):
+                with self.subTest(problem=problem.name, options=options):
+                    markdown = explain("--format", "markdown", *options, str(problem))
+                    rendered = subprocess.run(["cmark-gfm", "--extension", "table"],
+                                              input=markdown, capture_output=True, check=True)
+                    tables = Tables()
+                    tables.feed(rendered.stdout.decode())
+                    pipes = markdown.count(b"\n|---")
+                    self.assertEqual(len(tables.tables), pipes)
+                    self.assertGreater(len(tables.tables), 0)
+                    for rows in tables.tables:
+                        self.assertEqual(len(set(rows)), 1, rows)
+
+    def test_no_name_breaks_a_table_or_starts_markup(self):
+        names = ["A|B", "*x*", "_y_", "`c`", "<b>", "#h", "&amp;", "[l](u)", "\\", "", " B",
+                 "\u540d\u524d"]
+        scheme = ",".join(names)
+        problem = (scheme + "\n" + names[0] + "," + names[1] + "\n\n" + names[0] + "->" +
+                   names[1] + "\n").encode()
+        markdown = explain("--format", "markdown", "-", stdin=problem)
+        rendered = subprocess.run(["cmark-gfm", "--extension", "table"], input=markdown,
+                                  capture_output=True, check=True).stdout.decode()
+        for tag in ("<em>", "<strong>x", "<code>", "<b>", "<h1>h", "<a "):
+            self.assertNotIn(tag, rendered)
+        tables = Tables()
+        tables.feed(rendered)
+        for rows in tables.tables:
+            self.assertEqual(len(set(rows)), 1, rows)
+        self.assertIn("A|B", rendered)
+        self.assertIn("*x*", rendered)
+
+
+class Latex(unittest.TestCase):
+    def compile(self, latex):
+        with tempfile.TemporaryDirectory() as folder:
+            source = pathlib.Path(folder) / "report.tex"
+            source.write_bytes(latex)
+            run = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                  "-no-shell-escape", "report.tex"], cwd=folder,
+                                 capture_output=True, timeout=TIMEOUT)
+            log = run.stdout.decode(errors="replace")
+            self.assertEqual(run.returncode, 0, log[-3000:])
+            self.assertTrue((pathlib.Path(folder) / "report.pdf").exists())
+
+    def test_every_example_compiles(self):
+        for problem in sorted(EXAMPLES.glob("*.txt")):
+            with self.subTest(problem=problem.name):
+                self.compile(explain("--format", "latex", "--trace", str(problem)))
+
+    def test_every_saved_fuzz_input_compiles_in_one_document(self):
+        inputs = sorted(str(path) for path in ODD_INPUTS.iterdir())
+        self.compile(explain("--format", "latex", "--trace", *inputs))
+
+    def test_the_document_is_plain_ascii_whatever_the_names(self):
+        problem = "\u540d\u524d,A\x00\x1b[31m,\u202e\n\n\u540d\u524d->A\x00\x1b[31m\n".encode()
+        latex = explain("--format", "latex", "-", stdin=problem)
+        self.assertTrue(all(byte == 10 or 32 <= byte < 127 for byte in latex))
+        self.compile(latex)
+
+
+class OneStory(unittest.TestCase):
+    """The lossless join as every format tells it, on problems where a writer once told it
+    wrong."""
+
+    def test_the_two_scheme_reason_agrees_with_the_answer_in_every_format(self):
+        cases = [
+            # E is in no scheme: lossy, and the two-scheme reason does not apply.
+            (b"A,B\nB,C\n\nB->C\nC->E\n", None),
+            # X is held by no dependency, so A does not determine {B, X}.
+            (b"A,B,X\nA,C\n\nA->B\n", "neither"),
+        ]
+        for problem, determines in cases:
+            with self.subTest(problem=problem):
+                document = json.loads(explain("--json", "-", stdin=problem))
+                lossless = document["lossless"]
+                self.assertFalse(lossless["lossless"])
+                self.assertEqual(lossless.get("two_schemes", {}).get("determines"), determines)
+                text = explain("-", stdin=problem).decode()
+                markdown = explain("--format", "markdown", "-", stdin=problem).decode()
+                latex = explain("--format", "latex", "-", stdin=problem).decode()
+                self.assertIn("lossless join: no\n", text)
+                self.assertIn("## Lossless join: no\n", markdown)
+                self.assertIn("\\subsection*{Lossless join: no}", latex)
+                for report in (text, markdown, latex):
+                    self.assertNotIn(": lossless", report)
+                    self.assertEqual("two schemes" in report.lower(), determines is not None)
+
+
+def main():
+    global EXPLAIN, EXAMPLES, ODD_INPUTS
+    EXPLAIN, EXAMPLES, ODD_INPUTS = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    missing = [tool for tool in ("cmark-gfm", "pdflatex") if shutil.which(tool) is None]
+    if missing:
+        print("formats_test.py: needs " + ", ".join(missing) + " (apt-get install cmark-gfm "
+              "texlive-latex-base texlive-latex-recommended)", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") else SKIP)
+    program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
