@@ -1,7 +1,8 @@
 // The code points that displayWidth() counts as other than one column, as sorted ranges. Generated
 // by tools/generate_display_width_table.py from the Unicode Character Database 15.0.0: the
-// nonspacing and enclosing marks (Mn, Me) take none, the other wide and fullwidth characters
-// (East_Asian_Width W or F, with the unassigned code points of the blocks that default to W) two.
+// nonspacing and enclosing marks (Mn, Me) take none, the wide and fullwidth characters that are
+// no such mark (East_Asian_Width W or F, with the unassigned code points of the blocks that
+// default to W) two.
 // Do not edit; run the script instead.
 #pragma once
 
