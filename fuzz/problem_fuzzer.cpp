@@ -1,7 +1,7 @@
 // The fuzz target: any bytes as a problem file, through the whole in-memory run, the explanation
-// of every dependency and the lossless-join test, every answer checked against the reading model,
-// the slow closure, the dense chase and the textbook definitions; and the diagnostics, held inside
-// the file and apart from the report.
+// of every dependency, the account of every scheme and the lossless-join test, every answer
+// checked against the reading model, the slow closure, the dense chase and the textbook
+// definitions; and the diagnostics, held inside the file and apart from the report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "reasoning/scheme_analysis.h"
 #include "reference/agreement_check.h"
 #include "reference/diagnostics_check.h"
 #include "reference/escaped_text.h"
 #include "reference/explanation_check.h"
 #include "reference/lossless_check.h"
+#include "reference/scheme_analysis_check.h"
 
 namespace {
 
@@ -24,13 +26,16 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 2048;
 
 // Tighter than in the reference test, so that no single input costs more than a few milliseconds:
-// the subsets of the definition check and the slow closure grow fast with a problem's size.
+// the subsets of the definition checks and the slow closures grow fast with a problem's size. A
+// scheme within them has at most ten names, which the scheme analysis always works out.
 constexpr fdpreserve::CheckLimits kLimits{
     .largestScheme = 10,
     .subsetBudget = std::size_t{1} << 11,
     .dependencyBudget = 64,
     .closureStarts = 16,
 };
+static_assert(kLimits.largestScheme <= fdpreserve::SchemeAnalyzer::kAlwaysWorkedOut,
+              "a scheme of more names is worked out within a budget of up to a second");
 
 }  // namespace
 
@@ -42,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string disagreement = fdpreserve::checkAgreement(text, kLimits).disagreement;
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkExplanations(text, kLimits);
+    }
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkSchemeAnalyses(text, kLimits);
     }
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkDiagnostics(text);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/name_hints.h"
 #include "util/source_lines.h"
@@ -196,8 +198,10 @@ class Finder {
 
     void severalArrows(const SourceLine& line, std::size_t arrow, std::size_t second) {
         const std::string_view text = line.text;
-        std::string hint;
-        // A chain A->B->C is most often two dependencies, A->B and B->C.
+        // A chain A->B->C is most often two dependencies, A->B and B->C, and A->B,C->D two
+        // written on one line, A->B and C->D. Between two arrows, the name before the later one
+        // starts after the last comma, as the reading cuts it: that name is the next lhs, and what
+        // stands before its comma the rhs before it.
         std::vector<std::string_view> parts;
         for (std::size_t at = 0;;) {
             const std::size_t next = text.find(kArrow, at);
@@ -207,14 +211,27 @@ class Finder {
             }
             at = next + kArrow.size();
         }
-        if (std::none_of(parts.begin(), parts.end(),
-                         [](std::string_view part) { return part.empty(); })) {
+        std::vector<std::pair<std::string_view, std::string_view>> dependencies;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            const std::string_view from = parts[i];
+            const std::string_view to = parts[i + 1];
+            const std::size_t lhsComma = i == 0 ? std::string_view::npos : from.rfind(',');
+            const std::size_t rhsComma =
+                i + 2 == parts.size() ? std::string_view::npos : to.rfind(',');
+            dependencies.emplace_back(
+                lhsComma == std::string_view::npos ? from : from.substr(lhsComma + 1),
+                rhsComma == std::string_view::npos ? to : to.substr(0, rhsComma));
+        }
+        std::string hint;
+        if (std::none_of(dependencies.begin(), dependencies.end(), [](const auto& dependency) {
+                return dependency.first.empty() || dependency.second.empty();
+            })) {
             hint = "write one dependency per line: ";
-            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            for (std::size_t i = 0; i < dependencies.size(); ++i) {
                 hint.append(i == 0 ? "" : ", then ")
-                    .append(parts[i])
+                    .append(dependencies[i].first)
                     .append(kArrow)
-                    .append(parts[i + 1]);
+                    .append(dependencies[i].second);
             }
         }
         // The name that holds the second arrow, between the commas around it.

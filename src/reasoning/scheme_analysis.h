@@ -42,6 +42,13 @@ enum class NormalForm { boyceCodd, third, none };
 // form scheme shows an lhs that is not a key, and a scheme in neither also a right side that is
 // in no key. Not worked out: the work would have passed the budget; only `workedOut` is
 // meaningful then.
+//
+// Of R's minimal covers, `projection` is this one: start from every X -> A of the projection with
+// no lhs name that can go, and drop, one at a time, each that those still kept imply, trying the
+// widest lhs first and, among lhs of one width, the later in name order first. So where A,B->C and
+// D->C each follow from the rest, A,B->C goes and D->C stays. The cover depends only on what holds
+// inside R, never on how the file writes it, and need not have the fewest dependencies: the cycle
+// A->B, B->C, C->A gives A->B; A->C; B->A; C->A.
 struct SchemeAnalysis {
     bool workedOut = false;
     std::vector<ProjectedDependency> projection;

@@ -1,8 +1,6 @@
 // How the text report shows names and sets of names.
 #include "writers/shown_names.h"
 
-#include <algorithm>
-
 #include "util/message.h"
 
 namespace fdpreserve {
@@ -15,12 +13,6 @@ std::string shownName(std::string_view name) {
         return "\\x22\\x22";
     }
     return printable(name);
-}
-
-std::size_t displayWidth(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-    }));
 }
 
 std::string shownList(const AttributeNames& names, AttributeSetView ids) {

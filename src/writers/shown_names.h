@@ -9,6 +9,7 @@
 #include "attributes/attribute_names.h"
 #include "attributes/attribute_set_list.h"
 #include "reasoning/dependency_list.h"
+#include "util/display_width.h"
 
 namespace fdpreserve {
 
@@ -16,9 +17,6 @@ namespace fdpreserve {
 // commas, braces or an arrow, as "". The name made of two quotes, which would then read as the
 // empty one, is escaped as \x22\x22.
 std::string shownName(std::string_view name);
-
-// Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
-std::size_t displayWidth(std::string_view text);
 
 // Names joined by commas, in the order given; and the same in braces.
 std::string shownList(const AttributeNames& names, AttributeSetView ids);

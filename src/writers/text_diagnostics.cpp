@@ -5,17 +5,12 @@
 #include <cstddef>
 #include <string>
 
+#include "util/display_width.h"
 #include "util/message.h"
 #include "util/source_lines.h"
 
 namespace fdpreserve {
 namespace {
-
-// Columns taken on a terminal: bytes that do not continue a UTF-8 sequence.
-std::size_t displayWidth(std::string_view text) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xc0) != 0x80; }));
-}
 
 // The caret line under `line` for the bytes [column, endColumn), counted from 1.
 std::string caretLine(std::string_view line, std::size_t column, std::size_t endColumn) {

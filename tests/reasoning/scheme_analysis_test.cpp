@@ -143,6 +143,27 @@ TEST(SchemeAnalyzer, CoversAndKeysOnSmallCases) {
     }
 }
 
+// Where several minimal covers hold, the redundant dependencies go widest lhs first and, among lhs
+// of one width, the later in name order first, whichever of them the file writes.
+TEST(SchemeAnalyzer, OfSeveralMinimalCoversTheNarrowerLhsAndEarlierNamesStay) {
+    const SchemeCase cases[] = {
+        // A,B->D; D->A; D->B; A,B->C would be a minimal cover too: D->C follows from D->A, D->B
+        // and A,B->C.
+        {"A,B->C follows from A,B->D and D->C, and goes before D->C is tried",
+         "A,B,C,D\n\nA,B->D\nD->A\nD->B\nA,B->C\n", 0,
+         "A,B->D; D->A; D->B; D->C | {A,B} {D} | BCNF"},
+        {"the same cover when the file writes D->C instead of A,B->C",
+         "A,B,C,D\n\nA,B->D\nD->A\nD->B\nD->C\n", 0, "A,B->D; D->A; D->B; D->C | {A,B} {D} | BCNF"},
+        {"of equal widths B->C goes, the later one, and A->C stays", "A,B,C\n\nA->B\nB->A\nB->C\n",
+         0, "A->B; A->C; B->A | {A} {B} | BCNF"},
+    };
+    for (const SchemeCase& row : cases) {
+        const ReadProblem problem = readWholeProblem(row.problem);
+        EXPECT_EQ(describeAnalysis(analyzeScheme(problem, row.scheme), problem.names), row.analysis)
+            << row.label;
+    }
+}
+
 TEST(SchemeAnalyzer, TheEmptySetHasTheEmptyKey) {
     const ReadProblem problem = readWholeProblem("A,B\n\nA->B\n");
     SchemeAnalyzer analyzer(problem.dependencies, problem.universe());

@@ -100,24 +100,31 @@ std::string checkScheme(const NameSet& scheme, const std::vector<NameDependency>
         return faults;
     }
 
-    const std::vector<NameSet> subsets = subsetsOf(scheme);
     const auto isSuperkey = [&](const NameSet& set) {
         return includes(textbookClosure(set, dependencies), scheme);
     };
-    std::vector<NameSet> expectedKeys;
+    // The subset of the names whose bits `mask` holds is subsets[mask]. The keys and the normal
+    // form ask for most closures again, so each is taken once: a fuzz input of many schemes then
+    // costs this check less than the agreement check.
+    const std::vector<NameSet> subsets = subsetsOf(scheme);
+    std::vector<NameSet> closures;
     for (const NameSet& subset : subsets) {
-        if (intersection(textbookClosure(subset, cover), scheme) !=
-            intersection(textbookClosure(subset, dependencies), scheme)) {
-            faults += "the closure of " + describeNames(subset) +
+        closures.push_back(intersection(textbookClosure(subset, dependencies), scheme));
+    }
+    const auto superkeyAt = [&](std::size_t mask) { return closures[mask] == scheme; };
+    std::vector<NameSet> expectedKeys;
+    for (std::size_t mask = 0; mask < subsets.size(); ++mask) {
+        if (intersection(textbookClosure(subsets[mask], cover), scheme) != closures[mask]) {
+            faults += "the closure of " + describeNames(subsets[mask]) +
                       " under the cover differs from the projection's; ";
             break;
         }
-        if (isSuperkey(subset) && std::none_of(subset.begin(), subset.end(), [&](const auto& n) {
-                NameSet smaller = subset;
-                smaller.erase(n);
-                return isSuperkey(smaller);
-            })) {
-            expectedKeys.push_back(subset);
+        bool minimalSuperkey = superkeyAt(mask);
+        for (std::size_t bit = 1; bit <= mask && minimalSuperkey; bit <<= 1) {
+            minimalSuperkey = (mask & bit) == 0 || !superkeyAt(mask & ~bit);
+        }
+        if (minimalSuperkey) {
+            expectedKeys.push_back(subsets[mask]);
         }
     }
     std::vector<std::vector<std::string>> expectedOrder;
@@ -139,13 +146,12 @@ std::string checkScheme(const NameSet& scheme, const std::vector<NameDependency>
     }
     bool boyceCodd = true;
     bool third = true;
-    for (const NameSet& subset : subsets) {
-        const NameSet closure = intersection(textbookClosure(subset, dependencies), scheme);
-        if (isSuperkey(subset)) {
+    for (std::size_t mask = 0; mask < subsets.size(); ++mask) {
+        if (superkeyAt(mask)) {
             continue;
         }
-        for (const std::string& name : closure) {
-            if (subset.count(name) == 0) {
+        for (const std::string& name : closures[mask]) {
+            if (subsets[mask].count(name) == 0) {
                 boyceCodd = false;
                 third = third && prime.count(name) != 0;
             }
@@ -174,9 +180,13 @@ std::string checkScheme(const NameSet& scheme, const std::vector<NameDependency>
 
 }  // namespace
 
-std::string checkSchemeAnalyses(std::string_view problemText) {
+std::string checkSchemeAnalyses(std::string_view problemText, const CheckLimits& limits) {
     const ToolProblem problem = testing::readWholeProblem(problemText);
     const NameProblem lists = toNameProblem(problem);
+    if (lists.dependencies.size() > limits.dependencyBudget ||
+        projectionSubsetCount(lists, limits.largestScheme) > limits.subsetBudget) {
+        return "";
+    }
     SchemeAnalyzer analyzer(problem.dependencies, problem.universe());
     std::vector<NameDependency> union_;
     bool allWorkedOut = true;

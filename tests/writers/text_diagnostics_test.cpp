@@ -1,4 +1,5 @@
-// writeTextDiagnostics: the compiler's layout, with carets under escaped and multi-byte text.
+// writeTextDiagnostics: the compiler's layout, with carets under escaped, multi-byte and wide
+// text.
 #include "writers/text_diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,17 @@ TEST(WriteTextDiagnostics, LayoutAndCarets) {
          "\xc3\x89,B\n",
          {{DiagnosticKind::unknownName, 1, 4, 5, "x", ""}},
          "p.txt:1:4: warning: x [unknown-name]\n\xc3\x89,B\n  ^\n"},
+        // 項目,B: a terminal gives each ideograph two columns.
+        {"a wide character takes two columns: carets under it and after it",
+         "\xe9\xa0\x85\xe7\x9b\xae,B\n",
+         {{DiagnosticKind::unknownName, 1, 1, 7, "x", ""},
+          {DiagnosticKind::unknownName, 1, 8, 9, "y", ""}},
+         "p.txt:1:1: warning: x [unknown-name]\n\xe9\xa0\x85\xe7\x9b\xae,B\n^~~~\n"
+         "p.txt:1:8: warning: y [unknown-name]\n\xe9\xa0\x85\xe7\x9b\xae,B\n     ^\n"},
+        {"a combining accent takes no column",
+         "e\xcc\x81,B\n",
+         {{DiagnosticKind::unknownName, 1, 5, 6, "x", ""}},
+         "p.txt:1:5: warning: x [unknown-name]\ne\xcc\x81,B\n  ^\n"},
         {"a place past the last line shows an empty line",
          "",
          {{DiagnosticKind::emptyProblem, 1, 1, 1, "e", ""}},

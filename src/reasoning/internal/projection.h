@@ -14,8 +14,9 @@ namespace fdpreserve::internal {
 
 // A minimal cover of the projection of the whole list onto `names` (at most 64 ids, ascending):
 // single names on the right, no lhs name that can go, no dependency that the others imply, in
-// name order (comesBefore), name i of `names` as bit i. Nothing once the budget is spent; a
-// closure under the list costs `closureCost` units.
+// name order (comesBefore), name i of `names` as bit i; of the minimal covers, the one that
+// SchemeAnalysis promises (scheme_analysis.h). Nothing once the budget is spent; a closure under
+// the list costs `closureCost` units.
 //
 // Output-sensitive: only lhs that can be minimal are closed. Such an lhs holds only names that
 // some lhs of the list holds (any other one adds only itself to a closure), and none of its names
