@@ -1,7 +1,8 @@
 // The fuzz target: any bytes as a problem file, through the whole in-memory run, the explanation
 // of every dependency, the account of every scheme and the lossless-join test, every answer
 // checked against the reading model, the slow closure, the dense chase and the textbook
-// definitions; and the diagnostics, held inside the file and apart from the report.
+// definitions; the diagnostics, held inside the file and apart from the report; and the Markdown
+// and LaTeX reports, whose shape no name may break.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "reasoning/scheme_analysis.h"
 #include "reference/agreement_check.h"
 #include "reference/diagnostics_check.h"
+#include "reference/document_check.h"
 #include "reference/escaped_text.h"
 #include "reference/explanation_check.h"
 #include "reference/lossless_check.h"
@@ -56,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkLosslessJoin(text).disagreement;
+    }
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkDocuments(text);
     }
     if (!disagreement.empty()) {
         std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),

@@ -12,6 +12,7 @@
 #include "reasoning/verdict.h"
 #include "reference/agreement_check.h"
 #include "reference/diagnostics_check.h"
+#include "reference/document_check.h"
 #include "reference/escaped_text.h"
 #include "reference/random_problem.h"
 #include "reference/tool_problem.h"
@@ -195,8 +196,12 @@ TEST(ReferenceAgreement, RandomLinesAgreeWithTheReadingModel) {
                 return;
             }
         }
-        // The diagnostics too, which must point inside whatever lines the text has.
-        const std::string diagnostics = checkDiagnostics(text);
+        // The diagnostics too, which must point inside whatever lines the text has, and the
+        // documents, whose shape no name may break.
+        std::string diagnostics = checkDiagnostics(text);
+        if (diagnostics.empty()) {
+            diagnostics = checkDocuments(text);
+        }
         if (!diagnostics.empty()) {
             ADD_FAILURE() << reportOf("diagnostics,", seed, text, diagnostics);
             if (++failures == 3) {
