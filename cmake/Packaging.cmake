@@ -1,4 +1,5 @@
-# Installation beyond the binaries (the manual pages and the README) and the packages: a Debian
+# Installation beyond the binaries (the manual pages, the README and the pages of docs/) and the
+# packages: a Debian
 # package of the installed files and a source tarball. Packages are written to
 # <build folder>/packages, never into the source tree.
 include(GNUInstallDirs)
@@ -6,6 +7,8 @@ include(GNUInstallDirs)
 install(FILES ${PROJECT_SOURCE_DIR}/man/fdpreserve.1 ${PROJECT_SOURCE_DIR}/man/fdpreserve-explain.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README links to docs/, and the manual pages name the pages there.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # Values reach the generated CPack configuration exactly as written here (regexes included).
 set(CPACK_VERBATIM_VARIABLES ON)

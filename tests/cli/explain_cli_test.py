@@ -4,11 +4,11 @@
 Usage: explain_cli_test.py FDPRESERVE-EXPLAIN FDPRESERVE EXAMPLES-DIR ODD-INPUTS-DIR
 
 The verdict is checked against fdpreserve's result file on every bundled example and on every
-odd input (the saved fuzz inputs and the README's odd-input problems). The JSON report is read
-back with Python's json module; names come back as bytes through the surrogateescape error
-handler, as the README tells scripts to do. CI runs as root, so failures to open or write are
-shown with cases that fail for root too: a directory, a missing file, /dev/full, a closed
-descriptor.
+odd input (the saved fuzz inputs and the problems of the odd-input table of
+docs/problem-file.md). The JSON report is read back with Python's json module; names come back as
+bytes through the surrogateescape error handler, as docs/explain.md tells scripts to do. CI runs
+as root, so failures to open or write are shown with cases that fail for root too: a directory, a
+missing file, /dev/full, a closed descriptor.
 """
 import json
 import os
@@ -37,7 +37,7 @@ WARNING = re.compile(rb"^(.+):(\d+):(\d+): warning: (.+) \[([a-z-]+)\]$")
 # The shorthand of textbooks, which the reading takes at its word.
 SHORTHAND = b"ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n"
 
-# The problems of the README's odd-input table, and a few more odd texts.
+# The problems of the odd-input table of docs/problem-file.md, and a few more odd texts.
 ODD_PROBLEMS = [
     b"A,B\nB,C\n\nA->B\nB->C\n",
     b"A,B\nB,C\n\nA->B\nB->C",

@@ -1,11 +1,11 @@
 // The WebAssembly module under node, through the two calls the page's workers make:
 //
-//     node module_test.js MODULE EXAMPLES_DIR README PAGE_DIR
+//     node module_test.js MODULE EXAMPLES_DIR PROBLEM_FILE_DOC PAGE_DIR
 //
-// resultFile must give every bundled example's expected file and every row of the README's
-// odd-input table byte for byte; explanationJson must agree with it on the verdict and explain
-// every dependency truthfully, checked against a plain reference of the preservation test on the
-// examples and on seeded random problems. The page's names (PAGE_DIR/names.js) must be shown as
+// resultFile must give every bundled example's expected file and every row of the odd-input
+// table of PROBLEM_FILE_DOC (docs/problem-file.md) byte for byte; explanationJson must agree with
+// it on the verdict and explain every dependency truthfully, checked against a plain reference of
+// the preservation test on the examples and on seeded random problems. The page's names (PAGE_DIR/names.js) must be shown as
 // the command line's printable() shows them, and the worker (PAGE_DIR/../worker.js) must report a
 // problem too large for the module's memory as running out of memory.
 'use strict';
@@ -16,7 +16,7 @@ const path = require('node:path');
 const {describe, it, before} = require('node:test');
 const url = require('node:url');
 
-const [modulePath, examplesDir, readmePath, pageDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const [modulePath, examplesDir, problemFileDocPath, pageDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const VERDICT_OF_WORD = {'fuggosegorzo': 'preserved', 'nem fugosegorzo': 'not preserved'};
 
 let fdpreserve;
@@ -161,14 +161,14 @@ describe('resultFile', () => {
     }
   });
 
-  it('gives every row of the README odd-input table its documented result file', () => {
+  it('gives every row of the odd-input table its documented result file', () => {
     // The notation of check_examples.py: ⏎ a line end, ␍ a carriage return, ␣ a space.
     const decode = (cell) => (cell === '(no bytes)' ? ''
       : /^`[^`]+`$/.test(cell) ? cell.slice(1, -1).replace(/⏎/g, '\n').replace(/␍/g, '\r').replace(/␣/g, ' ')
         : null);
-    const lines = fs.readFileSync(readmePath, 'utf8').split('\n');
+    const lines = fs.readFileSync(problemFileDocPath, 'utf8').split('\n');
     const header = lines.findIndex((line) => /^\| Case \| Problem file \| Result file \|$/.test(line));
-    assert.ok(header >= 0, 'the README has no odd-input table');
+    assert.ok(header >= 0, `${path.basename(problemFileDocPath)} has no odd-input table`);
     let rows = 0;
     for (const line of lines.slice(header + 2)) {
       if (!line.startsWith('|')) {
