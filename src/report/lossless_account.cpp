@@ -21,9 +21,12 @@ TwoSchemeAccount twoSchemeAccount(const Problem& problem) {
     std::vector<std::string_view> common;
     std::vector<std::string_view> firstRest;
     std::vector<std::string_view> secondRest;
-    std::ranges::set_intersection(first, second, std::back_inserter(common));
-    std::ranges::set_difference(first, second, std::back_inserter(firstRest));
-    std::ranges::set_difference(second, first, std::back_inserter(secondRest));
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(),
+                          std::back_inserter(common));
+    std::set_difference(first.begin(), first.end(), second.begin(), second.end(),
+                        std::back_inserter(firstRest));
+    std::set_difference(second.begin(), second.end(), first.begin(), first.end(),
+                        std::back_inserter(secondRest));
     TwoSchemeAccount account;
     if (reason.determinesFirstRest && firstRest.empty()) {
         account.answer = TwoSchemeAnswer::firstRest;

@@ -59,7 +59,8 @@ DependencyAccount Report::dependencyAccount(std::size_t index,
         if (explanation.steps.empty()) {
             account.derivation = Derivation::rhsInLhs;
         } else if (explanation.steps.size() == 1 &&
-                   std::ranges::equal(explanation.steps[0].from, lhs)) {
+                   std::equal(explanation.steps[0].from.begin(), explanation.steps[0].from.end(),
+                              lhs.begin(), lhs.end())) {
             account.derivation = Derivation::oneScheme;
         }
     } else {

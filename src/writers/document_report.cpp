@@ -261,8 +261,8 @@ class DocumentWriter {
         for (std::string_view name : every) {
             header.push_back(Inline().name(name));
             first.push_back(Inline().words("0"));
-            second.push_back(
-                Inline().words(std::ranges::binary_search(agreeing, name) ? "0" : "1"));
+            second.push_back(Inline().words(
+                std::binary_search(agreeing.begin(), agreeing.end(), name) ? "0" : "1"));
         }
         document_.beginTable(header);
         document_.tableRow(first);
@@ -400,8 +400,10 @@ class DocumentWriter {
             if (LosslessAccount::saidByWhatItHolds(row, nameCount)) {
                 item.words("all but ").set(row.a);
             } else {
+                const std::span<const std::string_view> every = report_.everyName();
                 std::vector<std::string_view> lacked;
-                std::ranges::set_difference(report_.everyName(), row.a, std::back_inserter(lacked));
+                std::set_difference(every.begin(), every.end(), row.a.begin(), row.a.end(),
+                                    std::back_inserter(lacked));
                 item.set(lacked);
             }
             document_.listItem(item);
@@ -410,7 +412,7 @@ class DocumentWriter {
     }
 
     static std::string cellText(const TableauRowAccount& row, std::string_view name) {
-        if (std::ranges::binary_search(row.a, name)) {
+        if (std::binary_search(row.a.begin(), row.a.end(), name)) {
             return "a";
         }
         for (const auto& [shared, symbol] : row.shared) {

@@ -107,7 +107,7 @@ class LosslessWriter {
     }
 
     static std::string cellText(const TableauRowAccount& tableauRow, std::string_view column) {
-        if (std::ranges::binary_search(tableauRow.a, column)) {
+        if (std::binary_search(tableauRow.a.begin(), tableauRow.a.end(), column)) {
             return "a";
         }
         for (const auto& [name, symbol] : tableauRow.shared) {
@@ -178,7 +178,8 @@ class LosslessWriter {
             } else {
                 const std::span<const std::string_view> every = report_.everyName();
                 std::vector<std::string_view> lacked;
-                std::ranges::set_difference(every, tableauRow.a, std::back_inserter(lacked));
+                std::set_difference(every.begin(), every.end(), tableauRow.a.begin(),
+                                    tableauRow.a.end(), std::back_inserter(lacked));
                 out_ << shownSet(lacked) << "\n";
             }
             return true;

@@ -124,7 +124,7 @@ class TextWriter {
         }
         std::string rows[3] = {"    ", "    ", "    "};
         for (std::size_t column = 0; column < universe; ++column) {
-            const bool agree = std::ranges::binary_search(agreeing, names[column]);
+            const bool agree = std::binary_search(agreeing.begin(), agreeing.end(), names[column]);
             const std::string cells[3] = {headers[column], "0", agree ? "0" : "1"};
             const std::size_t width = displayWidth(headers[column]);
             for (std::size_t row = 0; row < 3; ++row) {

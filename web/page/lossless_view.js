@@ -96,7 +96,7 @@ function tableau(report, lossless, names, nameCount) {
   const listed = (set) => (set.length <= LISTED_NAMES ? nameSetNode(set)
     : [nameSetNode(set.slice(0, LISTED_NAMES)), ` and ${set.length - LISTED_NAMES} more`]);
   const lacking = (row) => {
-    if (row.a.length < nameCount - row.a.length) {
+    if (row.a.length * 2 <= nameCount) {
       return ['all but ', listed(row.a)];
     }
     if (names === null) {
