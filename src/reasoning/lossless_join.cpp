@@ -13,9 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "attributes/attribute_set.h"
-#include "reasoning/attribute_closure.h"
 #include "reasoning/internal/cell_table.h"
+#include "reasoning/internal/indexed_closure.h"
 
 namespace fdpreserve {
 namespace {
@@ -533,14 +532,27 @@ TwoSchemeReason twoSchemeReason(const Decomposition& decomposition,
                         std::back_inserter(reason.firstRest));
     std::set_difference(second.begin(), second.end(), first.begin(), first.end(),
                         std::back_inserter(reason.secondRest));
-    AttributeSet start(std::max(universe, dependencies.idLimit()));
+    // The linear-time closure of the explanations: a chain of dependencies costs its length, not
+    // a pass over the list for every name it adds.
+    internal::IndexedClosure closure(dependencies, std::max(universe, dependencies.idLimit()));
+    std::vector<internal::IndexedClosure::LocalName> start;
     for (AttributeId id : reason.common) {
-        start.insertAttribute(id);
+        if (closure.localName(id) != internal::IndexedClosure::kUnmentioned) {
+            start.push_back(closure.localName(id));
+        }
     }
-    const AttributeSet closure = attributeClosure(start, dependencies);
+    std::vector<internal::IndexedClosure::LocalName> found;
     auto holdsAll = [&](const std::vector<AttributeId>& ids) {
-        return std::all_of(ids.begin(), ids.end(),
-                           [&](AttributeId id) { return closure.contains(id); });
+        std::vector<internal::IndexedClosure::LocalName> candidates;
+        for (AttributeId id : ids) {
+            if (closure.localName(id) == internal::IndexedClosure::kUnmentioned) {
+                return false;  // no dependency derives it
+            }
+            candidates.push_back(closure.localName(id));
+        }
+        found.clear();
+        closure.findInClosure(start, candidates, found);
+        return found.size() == candidates.size();
     };
     reason.determinesFirstRest = holdsAll(reason.firstRest);
     reason.determinesSecondRest = holdsAll(reason.secondRest);

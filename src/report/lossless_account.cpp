@@ -66,36 +66,22 @@ LosslessAccount::LosslessAccount(const Problem& problem)
     }
 }
 
-void LosslessAccount::forEachRow(
-    const std::function<bool(std::size_t, const TableauRowAccount&)>& visit) const {
-    if (answer_.lossless) {
-        return;
-    }
-    OtherNames otherNames(problem_);
-    TableauRowAccount row;
-    std::vector<AttributeId> a;
-    std::size_t change = 0;
-    std::size_t index = 0;
-    for (AttributeSetView scheme : problem_.decomposition) {
-        a.assign(scheme.begin(), scheme.end());
-        row.shared.clear();
-        for (; change < answer_.changes.size() && answer_.changes[change].row == index; ++change) {
-            const TableauCell& cell = answer_.changes[change];
-            if (cell.symbol == 0) {
-                a.push_back(cell.name);
-            } else {
-                row.shared.emplace_back(problem_.names.name(cell.name), cell.symbol);
-            }
+void LosslessAccount::readRow(std::size_t index, AttributeSetView scheme, std::size_t& change,
+                              OtherNames& otherNames, std::vector<AttributeId>& a,
+                              TableauRowAccount& row) const {
+    a.assign(scheme.begin(), scheme.end());
+    row.shared.clear();
+    for (; change < answer_.changes.size() && answer_.changes[change].row == index; ++change) {
+        const TableauCell& cell = answer_.changes[change];
+        if (cell.symbol == 0) {
+            a.push_back(cell.name);
+        } else {
+            row.shared.emplace_back(problem_.names.name(cell.name), cell.symbol);
         }
-        // Both parts are ascending: the scheme's ids, then the names that gained a.
-        std::inplace_merge(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(scheme.size()),
-                           a.end());
-        row.a = mergedNames(problem_.names, a, otherNames.of(index));
-        if (!visit(index, row)) {
-            return;
-        }
-        ++index;
     }
+    // Both parts are ascending: the scheme's ids, then the names that gained a.
+    std::inplace_merge(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(scheme.size()), a.end());
+    row.a = mergedNames(problem_.names, a, otherNames.of(index));
 }
 
 }  // namespace fdpreserve

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "problem/problem.h"
+#include "problem/scheme_names.h"
 #include "reasoning/lossless_join.h"
 
 namespace fdpreserve {
@@ -63,7 +63,24 @@ class LosslessAccount {
     // Calls visit(row, account) for every row of the final tableau of a lossy join, in file
     // order, until a call returns false; made one at a time, so that a tableau of millions of rows
     // is never held.
-    void forEachRow(const std::function<bool(std::size_t, const TableauRowAccount&)>& visit) const;
+    template <class Visit>
+    void forEachRow(Visit visit) const {
+        if (answer_.lossless) {
+            return;
+        }
+        OtherNames otherNames(problem_);
+        TableauRowAccount row;
+        std::vector<AttributeId> a;
+        std::size_t change = 0;
+        std::size_t index = 0;
+        for (AttributeSetView scheme : problem_.decomposition) {
+            readRow(index, scheme, change, otherNames, a, row);
+            if (!visit(index, static_cast<const TableauRowAccount&>(row))) {
+                return;
+            }
+            ++index;
+        }
+    }
 
     // Whether a row is said best by the names it holds a for ("all but" them) rather than by
     // those it lacks: when it holds at most half of the `nameCount` names of the problem.
@@ -72,6 +89,11 @@ class LosslessAccount {
     }
 
   private:
+    // Row `index` of scheme `scheme` into `row`, from the changes from `change` on, which it
+    // moves past the row's; `a` is its working space.
+    void readRow(std::size_t index, AttributeSetView scheme, std::size_t& change,
+                 OtherNames& otherNames, std::vector<AttributeId>& a, TableauRowAccount& row) const;
+
     const Problem& problem_;
     LosslessJoin answer_;
     std::optional<TwoSchemeAccount> twoSchemes_;
