@@ -54,7 +54,7 @@ struct DependencyAccount {
 // The answers are made as the writer walks them, since a problem may hold millions of schemes:
 // a writer walks the schemes, then the dependencies, once each and in that order (the scheme
 // accounts and the repairs share one budget of work, so that order is what makes every writer
-// tell the same story), and may then ask for the lossless join, which is decided once.
+// tell the same story). The lossless join may be asked for at any time; it is decided once.
 class Report {
   public:
     // `problem` must outlive the report.
