@@ -555,11 +555,32 @@ class Trouble(ExplainTestCase):
             ("an unknown option", ["--jsn", "a.txt"], b"unknown option '--jsn'"),
             ("a summary in JSON", ["--json", "--summary", "a.txt"],
              b"--json and --summary exclude each other"),
+            ("a summary in Markdown", ["--format=markdown", "--summary", "a.txt"],
+             b"--format and --summary exclude each other"),
+            ("a format without its name", ["a.txt", "--format"],
+             b"--format needs a format: text, json, markdown or latex"),
+            ("an unknown format, case matters", ["--format", "Markdown", "a.txt"],
+             b"unknown format 'Markdown': text, json, markdown or latex"),
+            ("an empty format", ["--format=", "a.txt"], b"unknown format ''"),
         ]
         for label, args, part in cases:
             with self.subTest(label):
                 result = self.explain(*args)
                 self.assert_trouble(result, part, b"usage: fdpreserve-explain [OPTIONS] FILE...")
+
+    def test_every_format_names_its_writer(self):
+        problem = self.dir / "p.txt"
+        problem.write_bytes(b"A,B\nA,C\n\nA->B\nB->C\n")
+        starts = {"text": b"2 schemes, 3 names", "json": b'{\n  "verdict"',
+                  "markdown": b"# ", "latex": b"\\documentclass{article}\n"}
+        for name, start in starts.items():
+            for args in (["--format", name], ["--format=" + name]):
+                with self.subTest(args=args):
+                    result = self.explain(*args, str(problem))
+                    self.assertEqual(result.returncode, 1)
+                    self.assertTrue(result.stdout.startswith(start), result.stdout[:60])
+        self.assertEqual(self.explain("--json", str(problem)).stdout,
+                         self.explain("--format", "json", str(problem)).stdout)
 
     def test_a_problem_file_that_cannot_be_opened_or_read(self):
         (self.dir / "folder").mkdir()
