@@ -152,11 +152,11 @@ void LatexDocument::beginTable(const std::vector<Inline>& header) {
     const std::string count = std::to_string(columns_ == 0 ? 1 : columns_);
     const std::string width = "p{\\dimexpr(\\linewidth-" + std::to_string(2 * columns_) +
                               "\\tabcolsep)/" + count + "\\relax}";
-    std::string spec;
+    std::string layout;
     for (std::size_t i = 0; i < columns_; ++i) {
-        spec.append(">{\\raggedright\\arraybackslash}").append(width);
+        layout.append(">{\\raggedright\\arraybackslash}").append(width);
     }
-    out_ << "\n\\begin{longtable}{" << spec << "}\n\\hline\n";
+    out_ << "\n\\begin{longtable}{" << layout << "}\n\\hline\n";
     tableRow(header);
     out_ << "\\hline\n\\endhead\n";
 }
