@@ -196,10 +196,11 @@ TEST(ReferenceAgreement, RandomLinesAgreeWithTheReadingModel) {
                 return;
             }
         }
-        // The diagnostics too, which must point inside whatever lines the text has, and the
-        // documents, whose shape no name may break.
+        // The diagnostics too, which must point inside whatever lines the text has, and, on every
+        // eighth text, the documents, whose shape no name may break: writing them costs more than
+        // the rest of a check under the sanitizers, and the fuzz target checks every input.
         std::string diagnostics = checkDiagnostics(text);
-        if (diagnostics.empty()) {
+        if (diagnostics.empty() && seed % 8 == 0) {
             diagnostics = checkDocuments(text);
         }
         if (!diagnostics.empty()) {
