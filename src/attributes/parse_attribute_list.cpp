@@ -1,33 +1,12 @@
-// parseAttributeList: cutting at commas.
+// parseAttributeList: a list cut into names by the reading rules, interned a few at a time.
 #include "attributes/parse_attribute_list.h"
 
 #include <cstddef>
 #include <optional>
 
+#include "reading/reading_rules.h"
+
 namespace fdpreserve {
-namespace {
-
-// Calls take(piece) for every piece of `text` cut at every comma, first to last: k commas give
-// k + 1 pieces, each possibly empty.
-template <class Take>
-void forEachPiece(std::string_view text, Take take) {
-    const char* piece = text.data();
-    const char* const end = piece + text.size();
-    for (;;) {
-        // Names are short, and a plain loop beats a library call for a handful of bytes.
-        const char* pieceEnd = piece;
-        while (pieceEnd != end && *pieceEnd != ',') {
-            ++pieceEnd;
-        }
-        take(std::string_view(piece, static_cast<std::size_t>(pieceEnd - piece)));
-        if (pieceEnd == end) {
-            return;
-        }
-        piece = pieceEnd + 1;
-    }
-}
-
-}  // namespace
 
 void parseAttributeList(std::string_view text, AttributeNames& names, AttributeSetList& sets) {
     sets.beginSet();
@@ -43,7 +22,7 @@ void parseAttributeList(std::string_view text, AttributeNames& names, AttributeS
         }
         count = 0;
     };
-    forEachPiece(text, [&](std::string_view piece) {
+    forEachName(text, [&](std::string_view piece) {
         pieces[count++] = piece;
         if (count == kBatch) {
             flush();

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "diagnostics/name_hints.h"
-#include "util/source_lines.h"
+#include "reading/problem_blocks.h"
+#include "reading/reading_rules.h"
 
 namespace fdpreserve {
 namespace {
-
-constexpr std::string_view kArrow = "->";
 
 bool isBlank(char byte) {
     return byte == ' ' || byte == '\t';
@@ -28,15 +27,13 @@ bool onlyBlanks(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isBlank);
 }
 
-// Whether the scheme block, up to the file's first empty line, has nothing to say for itself: no
-// blank, control byte (a carriage return included), empty name or arrow in any line. Most large
-// files are such (the lines and distinct families of bench/compare.py: millions of short lines),
-// and two passes over the bytes without a branch per byte tell them, where a check per line
-// would cost more than the reading. A block that does not pass is checked line by line.
-bool plainSchemeBlock(std::string_view file) {
-    const std::size_t emptyLine = file.find("\n\n");
-    const std::string_view block =
-        file.substr(0, emptyLine == std::string_view::npos ? file.size() : emptyLine + 1);
+// Whether the scheme block, `block` (its lines from the file's first byte to the last scheme
+// line's last), has nothing to say for itself: no blank, control byte (a carriage return
+// included), empty name or arrow in any line. Most large files are such (the lines and distinct
+// families of bench/compare.py: millions of short lines), and two passes over the bytes without a
+// branch per byte tell them, where a check per line would cost more than the reading. A block that
+// does not pass is checked line by line.
+bool plainSchemeBlock(std::string_view block) {
     if (block.empty()) {
         return true;
     }
@@ -117,7 +114,7 @@ class Finder {
 
     bool shorthand() const { return hints_.shorthand(); }
 
-    void schemeLine(const SourceLine& line) {
+    void schemeLine(const BlockLine& line) {
         const std::string_view text = line.text;
         if (onlyBlanks(text)) {
             add(DiagnosticKind::blankLine, line, 0, text.size(),
@@ -137,7 +134,7 @@ class Finder {
         list(line, 0, text.size(), ListPlace::scheme, false);
     }
 
-    void dependencyLine(const SourceLine& line) {
+    void dependencyLine(const BlockLine& line) {
         const std::string_view text = line.text;
         if (onlyBlanks(text)) {
             add(DiagnosticKind::blankLine, line, 0, text.size(),
@@ -146,14 +143,16 @@ class Finder {
                 "an empty line holds nothing at all; delete the blanks");
             return;
         }
-        const std::size_t arrow = text.find(kArrow);
-        if (arrow == std::string_view::npos) {
+        const DependencyText sides = cutDependencyLine(text);
+        if (sides.arrow == std::string_view::npos) {
             noArrow(line);
             return;
         }
-        const std::size_t second = text.find(kArrow, arrow + kArrow.size());
+        const std::size_t arrow = sides.arrow;
+        // The reading takes a second arrow as part of a right-side name.
+        const std::size_t second = sides.rhs.find(kArrow);
         if (second != std::string_view::npos) {
-            severalArrows(line, arrow, second);
+            severalArrows(line, arrow, arrow + kArrow.size() + second);
         }
         list(line, 0, arrow, ListPlace::leftSide, false);
         list(line, arrow + kArrow.size(), text.size(), ListPlace::rightSide,
@@ -259,23 +258,16 @@ class Finder {
             return;
         }
         bool emptySaid = false;
-        std::size_t start = begin;
-        for (;;) {
-            const std::size_t comma = line.text.find(',', start);
-            const std::size_t stop = comma == std::string_view::npos || comma > end ? end : comma;
-            if (stop == start) {
-                if (!emptySaid) {
-                    emptySaid = true;
-                    emptyName(line, begin, end, start, place);
-                }
-            } else {
-                name(line, start, stop, place, arrowsInNames);
+        const std::string_view names = line.text.substr(begin, end - begin);
+        forEachName(names, [&](std::string_view name) {
+            const std::size_t start = begin + static_cast<std::size_t>(name.data() - names.data());
+            if (!name.empty()) {
+                this->name(line, start, start + name.size(), place, arrowsInNames);
+            } else if (!emptySaid) {
+                emptySaid = true;
+                emptyName(line, begin, end, start, place);
             }
-            if (stop == end) {
-                break;
-            }
-            start = stop + 1;
-        }
+        });
     }
 
     // The empty name at `at`, between [begin, end)'s commas or at its ends.
@@ -376,50 +368,59 @@ class Finder {
 
 std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
     Finder finder(hints);
-    const bool checkSchemeLines = finder.shorthand() || !plainSchemeBlock(file);
-    SourceLines lines(file);
-    SourceLine line;
-    bool more = lines.next(line);
+    ProblemBlocks lines(file);
+    BlockLine line;
     std::size_t schemes = 0;
-    SourceLine lastScheme;
-    while (more && !line.text.empty()) {
-        if (checkSchemeLines) {
+    BlockLine lastScheme;
+    std::size_t schemesEnd = 0;  // the empty line that ends the schemes, when there is one
+    std::size_t dependencies = 0;
+    std::size_t dependenciesEnd = 0;  // and the one that ends the dependencies
+    std::size_t ignored = 0;
+    BlockLine firstIgnored;
+    while (lines.next(line)) {
+        switch (line.role) {
+            case LineRole::scheme:
+                ++schemes;
+                lastScheme = line;
+                break;
+            case LineRole::endOfSchemes:
+                schemesEnd = line.number;
+                break;
+            case LineRole::dependency:
+                finder.dependencyLine(line);
+                ++dependencies;
+                break;
+            case LineRole::endOfDependencies:
+                dependenciesEnd = line.number;
+                break;
+            case LineRole::unread:
+                if (!line.text.empty()) {
+                    firstIgnored = ignored == 0 ? line : firstIgnored;
+                    ++ignored;
+                }
+                break;
+        }
+    }
+    const std::string_view schemeBlock = file.substr(
+        0, schemes == 0 ? 0
+                        : static_cast<std::size_t>(lastScheme.text.data() - file.data()) +
+                              lastScheme.text.size());
+    if (finder.shorthand() || !plainSchemeBlock(schemeBlock)) {
+        ProblemBlocks again(file);
+        while (again.next(line) && line.role == LineRole::scheme) {
             finder.schemeLine(line);
         }
-        ++schemes;
-        lastScheme = line;
-        more = lines.next(line);
     }
-    const bool schemesEndAtEmptyLine = more;
-    const std::size_t schemesEnd = line.number;  // the empty line, when there is one
-    std::size_t dependencies = 0;
-    if (more) {
-        more = lines.next(line);
-        while (more && !line.text.empty()) {
-            finder.dependencyLine(line);
-            ++dependencies;
-            more = lines.next(line);
-        }
-    }
-    if (more) {
-        // The reading stops at this empty line; whatever follows is never read.
-        const std::size_t end = line.number;
-        std::size_t ignored = 0;
-        SourceLine firstIgnored;
-        while (lines.next(line)) {
-            if (!line.text.empty()) {
-                firstIgnored = ignored == 0 ? line : firstIgnored;
-                ++ignored;
-            }
-        }
-        if (ignored != 0) {
-            finder.add(DiagnosticKind::ignoredLines, firstIgnored, 0, firstIgnored.text.size(),
-                       counted(ignored, "line", "lines") + " after the empty line on line " +
-                           std::to_string(end) + (ignored == 1 ? " is" : " are") +
-                           " never read, from this one on",
-                       "the dependencies end at an empty line; delete the one on line " +
-                           std::to_string(end) + " to read " + (ignored == 1 ? "it" : "them"));
-        }
+    if (ignored != 0) {
+        // The reading stops at the empty line that ends the dependencies; whatever follows is
+        // never read.
+        const std::size_t end = dependenciesEnd;
+        finder.add(DiagnosticKind::ignoredLines, firstIgnored, 0, firstIgnored.text.size(),
+                   counted(ignored, "line", "lines") + " after the empty line on line " +
+                       std::to_string(end) + (ignored == 1 ? " is" : " are") +
+                       " never read, from this one on",
+                   "the dependencies end at an empty line; delete the one on line " +
+                       std::to_string(end) + " to read " + (ignored == 1 ? "it" : "them"));
     }
 
     if (schemes == 0 && dependencies == 0) {
@@ -432,7 +433,7 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
                      "the file begins with an empty line, so the problem has no schemes",
                      "write the schemes, one per line, before the empty line");
     } else if (dependencies == 0 && !finder.arrowInSchemeSaid()) {
-        if (schemesEndAtEmptyLine) {
+        if (schemesEnd != 0) {
             finder.addAt(DiagnosticKind::noDependencies, schemesEnd, 1,
                          "the problem has no dependencies, so it is preserved whatever its "
                          "schemes are",

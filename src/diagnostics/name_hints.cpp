@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "problem/scheme_names.h"
+#include "reading/reading_rules.h"
 
 namespace fdpreserve {
 namespace {

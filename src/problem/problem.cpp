@@ -8,7 +8,8 @@
 #include "attributes/name_filter.h"
 #include "problem/reading_phase.h"
 #include "problem/scheme_names.h"
-#include "util/source_lines.h"
+#include "reading/problem_blocks.h"
+#include "reading/reading_rules.h"
 
 namespace fdpreserve {
 namespace {
@@ -37,24 +38,20 @@ bool appendHeldNames(std::string_view line, const AttributeNames& names, const N
 
 Problem readProblem(std::string_view file) {
     Problem problem;
-    SourceLines lines(file);
-    SourceLine line;
-    // The scheme block: every line up to the empty one (or the end); the lines wait as text until
-    // the dependencies have named the names that get ids.
-    bool more = lines.next(line);
-    std::size_t blockEnd = 0;
-    while (more && !line.text.empty()) {
-        const auto start = static_cast<std::size_t>(line.text.data() - file.data());
-        problem.schemeLines.append(start);
-        blockEnd = start + line.text.size();
-        more = lines.next(line);
-    }
-    problem.schemeLines.setText(file.substr(0, blockEnd));
-    if (more) {
-        while (lines.next(line) && !line.text.empty()) {
+    ProblemBlocks lines(file);
+    BlockLine line;
+    // The scheme lines wait as text until the dependencies have named the names that get ids.
+    std::size_t schemeBlockEnd = 0;
+    while (lines.next(line) && line.role != LineRole::endOfDependencies) {
+        if (line.role == LineRole::scheme) {
+            const auto start = static_cast<std::size_t>(line.text.data() - file.data());
+            problem.schemeLines.append(start);
+            schemeBlockEnd = start + line.text.size();
+        } else if (line.role == LineRole::dependency) {
             appendDependencyLine(line.text, problem.names, problem.dependencies);
         }
     }
+    problem.schemeLines.setText(file.substr(0, schemeBlockEnd));
     const NameFilter filter(problem.names);
     problem.otherNameBits.assign((problem.schemeLines.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < problem.schemeLines.size(); ++i) {

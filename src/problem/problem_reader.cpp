@@ -1,8 +1,10 @@
-// ProblemReader: lines cut out of a large buffer with memchr, never copied.
+// ProblemReader: lines cut out of a large buffer with memchr by the reading rules, never copied.
 #include "problem/problem_reader.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "reading/reading_rules.h"
 
 namespace fdpreserve {
 namespace {
@@ -27,16 +29,13 @@ void ProblemReader::readLine(std::string_view& line) {
         const std::size_t available = buffer_.size() - begin_;
         const void* found = available == searched
                                 ? nullptr
-                                : std::memchr(start + searched, '\n', available - searched);
+                                : std::memchr(start + searched, kLineFeed, available - searched);
         if (found != nullptr) {
-            std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-            begin_ += length + 1;
-            if (length != 0 && start[length - 1] == '\r') {
-                --length;
-            } else {
-                lineFeedFollows_ = true;
-            }
-            line = {start, length};
+            const auto toLineFeed =
+                static_cast<std::size_t>(static_cast<const char*>(found) - start);
+            begin_ += toLineFeed + 1;
+            line = {start, lineLength(start, toLineFeed)};
+            lineFeedFollows_ = line.size() == toLineFeed;
             return;
         }
         searched = available;

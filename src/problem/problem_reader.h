@@ -1,4 +1,5 @@
-// ProblemReader: the one reader of the problem file, line by line, with its three conditions.
+// ProblemReader: the verdict's reader of the problem file, streamed line by line, with its three
+// conditions.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,9 @@ enum class ReaderCondition {
     failed,  // an attempt delivered nothing (or the file never opened); never changes again
 };
 
+// The verdict echoes each line as it reads it and never holds the whole file, so it reads through
+// a buffer of its own; the lines are cut by the reading rules (reading/reading_rules.h), as every
+// other reading cuts them.
 class ProblemReader {
   public:
     // A reader over `source`, ready; with no source (the file did not open) it starts failed.

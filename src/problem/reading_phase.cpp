@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "attributes/parse_attribute_list.h"
+#include "reading/reading_rules.h"
 #include "util/file_stream_buf.h"
 
 namespace fdpreserve {
@@ -45,7 +46,7 @@ class Echo {
 };
 
 bool blockGoesOn(const ProblemReader& reader, std::string_view line) {
-    return reader.condition() != ReaderCondition::failed && !line.empty();
+    return reader.condition() != ReaderCondition::failed && !endsBlock(line);
 }
 
 // Takes, echoes and stores the scheme lines that the reader already holds, as many read attempts
@@ -58,12 +59,12 @@ void takeHeldSchemeLines(ProblemReader& reader, Echo& echo, std::string_view& li
     std::size_t taken = 0;
     for (;;) {
         const char* const start = held.data() + taken;
-        const void* const found = std::memchr(start, '\n', held.size() - taken);
+        const void* const found = std::memchr(start, kLineFeed, held.size() - taken);
         if (found == nullptr) {
             break;
         }
         const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-        if (length == 0 || start[length - 1] == '\r') {
+        if (lineLength(start, length) != length || endsBlock({start, length})) {
             break;
         }
         echo.lineWithLineFeed(start, length + 1);
@@ -109,13 +110,9 @@ void readDependencyList(ProblemReader& reader, std::ostream& result, std::string
 
 std::string_view appendDependencyLine(std::string_view line, AttributeNames& names,
                                       DependencyList& dependencies) {
-    constexpr std::string_view kArrow = "->";
-    const std::size_t arrow = line.find(kArrow);
-    const std::string_view lhsText = line.substr(0, arrow);
-    // Without an arrow, the cut is taken at position npos + 2, which wraps to 1.
-    line.remove_prefix(arrow == std::string_view::npos ? 1 : arrow + kArrow.size());
-    dependencies.appendParsed(lhsText, line, names);
-    return line;
+    const DependencyText sides = cutDependencyLine(line);
+    dependencies.appendParsed(sides.lhs, sides.rhs, names);
+    return sides.rhs;
 }
 
 }  // namespace fdpreserve

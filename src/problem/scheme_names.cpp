@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "reading/reading_rules.h"
+
 namespace fdpreserve {
 namespace {
 

@@ -12,20 +12,6 @@
 
 namespace fdpreserve {
 
-// Calls take(name) for every name of a scheme line, cut at every comma as the reading cuts it,
-// repeats included.
-template <class Take>
-void forEachName(std::string_view line, Take take) {
-    for (;;) {
-        const std::size_t comma = line.find(',');
-        take(line.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return;
-        }
-        line.remove_prefix(comma + 1);
-    }
-}
-
 // Reads the other names of one scheme after another: each scheme's line cut again, the names
 // without an id kept. A report asks it for every scheme of a file of millions, so it screens
 // names with a NameFilter and keeps one buffer.

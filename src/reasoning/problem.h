@@ -8,7 +8,7 @@
 #include "attributes/attribute_names.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
-#include "util/line_index.h"
+#include "reading/line_index.h"
 
 namespace fdpreserve {
 

@@ -7,7 +7,7 @@
 
 #include "util/display_width.h"
 #include "util/message.h"
-#include "util/source_lines.h"
+#include "reading/source_lines.h"
 
 namespace fdpreserve {
 namespace {

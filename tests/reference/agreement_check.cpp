@@ -9,6 +9,7 @@
 #include "reasoning/verdict.h"
 #include "reference/certificate_check.h"
 #include "reference/escaped_text.h"
+#include "reference/reading_check.h"
 #include "reference/reading_model.h"
 #include "reference/textbook_preservation.h"
 #include "reference/tool_problem.h"
@@ -127,6 +128,10 @@ AgreementReport checkAgreement(std::string_view problemText, const CheckLimits& 
                  << describeProblem(lists) << "\nby the model:\n"
                  << describeProblem(model.problem) << "\n";
         report.disagreement = failures.str();
+        return report;
+    }
+    if (const std::string readings = checkReadings(problemText, model.problem); !readings.empty()) {
+        report.disagreement = readings;
         return report;
     }
 

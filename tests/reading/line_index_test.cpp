@@ -1,5 +1,5 @@
 // LineIndex: any line asked in any order is the line that SourceLines cuts.
-#include "util/line_index.h"
+#include "reading/line_index.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/source_lines.h"
+#include "reading/source_lines.h"
 
 namespace fdpreserve {
 namespace {

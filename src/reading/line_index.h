@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reading/reading_rules.h"
+
 namespace fdpreserve {
 
 // The lines of a block of text that someone else holds, cut as SourceLines cuts them (a line feed
@@ -41,10 +43,8 @@ class LineIndex {
         const std::size_t end = endOf(start);
         last_ = index;
         lastEnd_ = end;
-        std::size_t length = end - start;
-        if (end != text_.size() && length != 0 && text_[end - 1] == '\r') {
-            --length;
-        }
+        const std::size_t length =
+            end == text_.size() ? end - start : lineLength(text_.data() + start, end - start);
         return text_.substr(start, length);
     }
 
@@ -53,7 +53,7 @@ class LineIndex {
 
     // Where the line that starts at `start` ends: its line feed, or the end of the text.
     std::size_t endOf(std::size_t start) const {
-        const void* found = std::memchr(text_.data() + start, '\n', text_.size() - start);
+        const void* found = std::memchr(text_.data() + start, kLineFeed, text_.size() - start);
         return found == nullptr
                    ? text_.size()
                    : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());

@@ -1,9 +1,11 @@
-// SourceLines: the lines of a problem file's bytes, cut exactly as the problem reader cuts them.
+// SourceLines: the lines of a problem file's bytes held in memory, cut by the reading rules.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#include "reading/reading_rules.h"
 
 namespace fdpreserve {
 
@@ -25,15 +27,14 @@ class SourceLines {
         if (rest_.empty()) {
             return false;
         }
-        const void* found = std::memchr(rest_.data(), '\n', rest_.size());
+        const void* found = std::memchr(rest_.data(), kLineFeed, rest_.size());
         std::size_t length = rest_.size();
         std::size_t taken = length;
         if (found != nullptr) {
-            length = static_cast<std::size_t>(static_cast<const char*>(found) - rest_.data());
-            taken = length + 1;
-            if (length != 0 && rest_[length - 1] == '\r') {
-                --length;
-            }
+            const auto toLineFeed =
+                static_cast<std::size_t>(static_cast<const char*>(found) - rest_.data());
+            length = lineLength(rest_.data(), toLineFeed);
+            taken = toLineFeed + 1;
         }
         line.number = ++number_;
         line.text = rest_.substr(0, length);
