@@ -366,7 +366,10 @@ class Finder {
     std::vector<Diagnostic> found_;
 };
 
-std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
+// How the scheme lines are checked: each one, or only when the block as a whole fails the screen.
+enum class SchemeLines { screened, lineByLine };
+
+std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLines schemeLines) {
     Finder finder(hints);
     ProblemBlocks lines(file);
     BlockLine line;
@@ -405,7 +408,8 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
         0, schemes == 0 ? 0
                         : static_cast<std::size_t>(lastScheme.text.data() - file.data()) +
                               lastScheme.text.size());
-    if (finder.shorthand() || !plainSchemeBlock(schemeBlock)) {
+    if (schemeLines == SchemeLines::lineByLine || finder.shorthand() ||
+        !plainSchemeBlock(schemeBlock)) {
         ProblemBlocks again(file);
         while (again.next(line) && line.role == LineRole::scheme) {
             finder.schemeLine(line);
@@ -450,19 +454,28 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints) {
     return finder.take();
 }
 
-}  // namespace
-
 // The first walk records what the hints need of the scheme names; only when it needed something
 // is the file walked again with the answers.
-std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
+std::vector<Diagnostic> find(std::string_view file, const Problem& problem,
+                             SchemeLines schemeLines) {
     NameHints hints(problem);
     for (;;) {
-        std::vector<Diagnostic> found = walk(file, hints);
+        std::vector<Diagnostic> found = walk(file, hints, schemeLines);
         if (!hints.recording() || !hints.askedAny()) {
             return found;
         }
         hints.resolve();
     }
+}
+
+}  // namespace
+
+std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
+    return find(file, problem, SchemeLines::screened);
+}
+
+std::vector<Diagnostic> findDiagnosticsLineByLine(std::string_view file, const Problem& problem) {
+    return find(file, problem, SchemeLines::lineByLine);
 }
 
 }  // namespace fdpreserve

@@ -17,4 +17,9 @@ namespace fdpreserve {
 // schemes with names that no dependency mentions. Linear in the file's size.
 std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem);
 
+// The same diagnostics found the plain way, every scheme line checked one by one. findDiagnostics
+// first screens the scheme block as a whole and checks its lines only when the screen finds
+// something that may be said; the tests hold the screen to this reference.
+std::vector<Diagnostic> findDiagnosticsLineByLine(std::string_view file, const Problem& problem);
+
 }  // namespace fdpreserve

@@ -1,7 +1,7 @@
-// FoldedNames: open addressing over ids, each name folded as it is hashed or compared.
+// FoldedNames: a sorted list of ids, each name folded as it is compared.
 #include "diagnostics/folded_names.h"
 
-#include <functional>
+#include <algorithm>
 #include <string>
 
 namespace fdpreserve {
@@ -13,6 +13,20 @@ bool isBlank(char byte) {
 
 char lowerCase(char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+// Compares `name` folded with `folded`, whose letters are folded already (lower case folds to
+// itself): below, at or above zero as the first sorts before, alike or after, bytes as unsigned.
+int compareFolded(std::string_view name, std::string_view folded) {
+    const std::size_t common = std::min(name.size(), folded.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto a = static_cast<unsigned char>(lowerCase(name[i]));
+        const auto b = static_cast<unsigned char>(lowerCase(folded[i]));
+        if (a != b) {
+            return a < b ? -1 : 1;
+        }
+    }
+    return name.size() == folded.size() ? 0 : (name.size() < folded.size() ? -1 : 1);
 }
 
 }  // namespace
@@ -42,59 +56,28 @@ std::string foldedName(std::string_view name) {
 FoldedNames::FoldedNames(const AttributeNames& names, const std::vector<bool>& held,
                          std::size_t longest)
     : names_(names), longest_(longest) {
-    const auto wanted = [&](std::size_t id) {
-        return held[id] && trimmed(names.name(static_cast<AttributeId>(id))).size() <= longest;
-    };
-    std::size_t count = 0;
     for (std::size_t id = 0; id < held.size(); ++id) {
-        if (wanted(id)) {
-            ++count;
+        const auto name = static_cast<AttributeId>(id);
+        if (held[id] && trimmed(names.name(name)).size() <= longest) {
+            byFolded_.push_back(name);
         }
     }
-    std::size_t size = 16;
-    while (size < 2 * count) {
-        size *= 2;
-    }
-    slots_.assign(size, 0);
-    std::string folded;
-    for (std::size_t id = 0; id < held.size(); ++id) {
-        if (!wanted(id)) {
-            continue;
-        }
-        folded = foldedName(names.name(static_cast<AttributeId>(id)));
-        // Ids come in increasing order, so a later name that folds alike is left out.
-        const std::size_t slot = slotOf(folded);
-        if (slots_[slot] == 0) {
-            slots_[slot] = static_cast<AttributeId>(id + 1);
-        }
-    }
-}
-
-std::size_t FoldedNames::slotOf(std::string_view folded) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(folded)&mask;
-    while (slots_[slot] != 0 && !foldsTo(slots_[slot] - 1, folded)) {
-        slot = (slot + 1) & mask;
-    }
-    return slot;
-}
-
-bool FoldedNames::foldsTo(AttributeId id, std::string_view folded) const {
-    const std::string_view name = trimmed(names_.name(id));
-    if (name.size() != folded.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (lowerCase(name[i]) != folded[i]) {
-            return false;
-        }
-    }
-    return true;
+    std::sort(byFolded_.begin(), byFolded_.end(), [&](AttributeId a, AttributeId b) {
+        const int order = compareFolded(trimmed(names.name(a)), trimmed(names.name(b)));
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 std::optional<AttributeId> FoldedNames::find(std::string_view folded) const {
-    const AttributeId stored = slots_[slotOf(folded)];
-    return stored == 0 ? std::nullopt : std::optional<AttributeId>(stored - 1);
+    // The first of the names that fold to `folded` is the one with the smallest id.
+    const auto first = std::lower_bound(
+        byFolded_.begin(), byFolded_.end(), folded, [&](AttributeId id, std::string_view text) {
+            return compareFolded(trimmed(names_.name(id)), text) < 0;
+        });
+    if (first == byFolded_.end() || compareFolded(trimmed(names_.name(*first)), folded) != 0) {
+        return std::nullopt;
+    }
+    return *first;
 }
 
 }  // namespace fdpreserve

@@ -2,6 +2,7 @@
 // case, blanks around the name left out), for the hint that "zip " probably meant Zip.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,15 +31,13 @@ class FoldedNames {
     std::size_t longest() const { return longest_; }
 
   private:
-    // Slots hold ids plus one and nothing else, four bytes each. Only names as short as the
-    // longest one looked up are held: in a problem of millions of names (the distinct family of
-    // bench/compare.py) a mistyped short name makes a table of a few names, not of millions.
-    std::size_t slotOf(std::string_view folded) const;
-    bool foldsTo(AttributeId id, std::string_view folded) const;
-
+    // The held ids sorted by their names' folded forms (ties by id), each name folded as it is
+    // compared, so the table costs four bytes a name and no folded copy. Only names as short as
+    // the longest one looked up are held: in a problem of millions of names (the distinct family
+    // of bench/compare.py) a mistyped short name makes a table of a few names, not of millions.
     const AttributeNames& names_;
     std::size_t longest_;
-    std::vector<AttributeId> slots_;
+    std::vector<AttributeId> byFolded_;
 };
 
 }  // namespace fdpreserve

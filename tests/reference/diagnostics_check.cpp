@@ -43,6 +43,9 @@ std::string checkDiagnostics(std::string_view problemText) {
     const testing::ReadProblem problem = testing::readProblem(problemText);
     const std::string resultBefore = testing::resultFor(problemText);
     const std::vector<Diagnostic> diagnostics = findDiagnostics(problemText, problem);
+    if (diagnostics != findDiagnosticsLineByLine(problemText, problem)) {
+        return "the scheme block's screen let through a line that has something to say";
+    }
     const std::vector<std::string_view> lines = linesOf(problemText);
     std::size_t previousLine = 0;
     std::size_t previousColumn = 0;
