@@ -555,6 +555,8 @@ class Trouble(ExplainTestCase):
             ("an unknown option", ["--jsn", "a.txt"], b"unknown option '--jsn'"),
             ("a summary in JSON", ["--json", "--summary", "a.txt"],
              b"--json and --summary exclude each other"),
+            ("a summary in JSON Lines", ["--summary", "--json-lines", "a.txt"],
+             b"--json-lines and --summary exclude each other"),
             ("a summary in Markdown", ["--format=markdown", "--summary", "a.txt"],
              b"--format and --summary exclude each other"),
             ("a format without its name", ["a.txt", "--format"],
@@ -750,6 +752,37 @@ class SeveralFiles(ExplainTestCase):
             self.assertEqual(document.pop("file"), "<stdin>" if path == "-" else path)
             alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
             self.assertEqual(document, json.loads(alone.stdout))
+
+    def test_json_lines_a_record_for_every_file_given_even_one(self):
+        paths = self.files()
+        missing = str(self.dir / "missing.txt")
+        directory = str(self.dir)
+        given = [paths[0], missing, paths[1], directory, "-", paths[2]]
+        result = self.explain("--json-lines", *given, input=b"A,B\n\nA->B\n")
+        self.assertEqual(result.returncode, 2)
+        lines = result.stdout.split(b"\n")
+        self.assertEqual(lines.pop(), b"")
+        self.assertEqual(len(lines), len(given))
+        errors = {missing: ("cannot-open", b"cannot open problem file '%s': "),
+                  directory: ("cannot-read", b"cannot read problem file '%s': ")}
+        for path, line in zip(given, lines):
+            record = json.loads(line)
+            self.assertEqual(list(record)[0], "file")
+            self.assertEqual(record.pop("file"), "<stdin>" if path == "-" else path)
+            if path in errors:
+                kind, start = errors[path]
+                self.assertEqual(record, {"error": record["error"]})
+                self.assertEqual(record["error"]["kind"], kind)
+                message = record["error"]["message"].encode()
+                self.assertTrue(message.startswith(start % path.encode()), message)
+                # The reason is also said on standard error, as for any other format.
+                self.assertIn(b"fdpreserve-explain: " + message + b"\n", result.stderr)
+            else:
+                alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
+                self.assertEqual(record, json.loads(alone.stdout))
+        one = self.explain("--json-lines", paths[0])
+        self.assertEqual(one.stdout.count(b"\n"), 1)
+        self.assertEqual(json.loads(one.stdout)["file"], paths[0])
 
     def test_a_file_that_cannot_be_read_and_the_others_still_reported(self):
         paths = self.files()

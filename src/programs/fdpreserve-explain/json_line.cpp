@@ -1,6 +1,8 @@
 // JsonLineBuf: each write filtered into a small buffer, then passed on in one piece.
 #include "programs/fdpreserve-explain/json_line.h"
 
+#include "util/json_string.h"
+
 namespace fdpreserve {
 
 JsonLineBuf::int_type JsonLineBuf::overflow(int_type byte) {
@@ -31,6 +33,18 @@ std::streamsize JsonLineBuf::xsputn(const char* bytes, std::streamsize count) {
     }
     const auto size = static_cast<std::streamsize>(kept_.size());
     return out_->sputn(kept_.data(), size) == size ? count : 0;
+}
+
+void writeErrorRecord(std::ostream& out, std::string_view file, std::string_view kind,
+                      std::string_view message) {
+    std::string record = "{\"file\": ";
+    appendJsonString(record, file);
+    record += ", \"error\": {\"kind\": ";
+    appendJsonString(record, kind);
+    record += ", \"message\": ";
+    appendJsonString(record, message);
+    record += "}}\n";
+    out << record;
 }
 
 }  // namespace fdpreserve

@@ -1,8 +1,10 @@
-// JsonLineBuf: the JSON report squeezed onto one line, for JSON Lines over several files.
+// JSON Lines: the JSON report squeezed onto one line, and the record of a file without one.
 #pragma once
 
+#include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace fdpreserve {
 
@@ -27,5 +29,10 @@ class JsonLineBuf : public std::streambuf {
     bool afterLineEnd_ = false;  // dropping the indentation after a line end
     std::string kept_;
 };
+
+// Writes the JSON Lines record of a file that gave no report, and its line end:
+// {"file": FILE, "error": {"kind": KIND, "message": MESSAGE}}.
+void writeErrorRecord(std::ostream& out, std::string_view file, std::string_view kind,
+                      std::string_view message);
 
 }  // namespace fdpreserve

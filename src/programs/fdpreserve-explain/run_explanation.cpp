@@ -64,6 +64,8 @@ std::string usageText() {
         "  --format FORMAT  write the reports as text (the default), json, markdown or latex\n"
         "  --json         the same as --format json: each report one JSON document (one line\n"
         "                 per file, with its \"file\", when there are several)\n"
+        "  --json-lines   one JSON record per line for every FILE, in order, each with its\n"
+        "                 \"file\": its report, or its \"error\" when it cannot be read\n"
         "  --summary      write one line per file: its verdict, its lost dependencies and how\n"
         "                 many warnings it has\n"
         "  --strict       exit with status 3 when a file has a warning (and none has trouble)\n"
@@ -85,7 +87,8 @@ enum class Request { report, help, version };
 
 // The formats of the whole report. Markdown and LaTeX make one document of every file given, a
 // section per file.
-enum class Format { text, json, markdown, latex };
+// JSON Lines is the JSON report on one line per file, whatever their number.
+enum class Format { text, json, jsonLines, markdown, latex };
 
 std::optional<Format> formatNamed(std::string_view name) {
     if (name == "text") {
@@ -134,6 +137,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             return line;
         } else if (argument == "--json") {
             line.format = Format::json;
+        } else if (argument == "--json-lines") {
+            line.format = Format::jsonLines;
         } else if (argument == "--format" || argument.starts_with("--format=")) {
             std::string_view name;
             if (argument == "--format") {
@@ -176,6 +181,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
         reportFailure(kProgram, "--json and --summary exclude each other" + usageHint);
         return std::nullopt;
     }
+    if (line.format == Format::jsonLines && line.summary) {
+        reportFailure(kProgram, "--json-lines and --summary exclude each other" + usageHint);
+        return std::nullopt;
+    }
     if (line.format != Format::text && line.summary) {
         reportFailure(kProgram, "--format and --summary exclude each other" + usageHint);
         return std::nullopt;
@@ -212,13 +221,26 @@ void readAll(FileByteSource& source, std::size_t sizeHint, GrowingArray<char>& b
     }
 }
 
-// Reads the problem from `path`; or says why it cannot and gives nothing. The whole file is read
-// and kept, past the line that ends the dependencies too, since the diagnostics show its lines.
-std::optional<ReadFile> readProblemFile(std::string_view path) {
+// Why a file gave no report: a kind for programs to tell apart, and the sentence for people (the
+// message on standard error, without the program's name), its path made printable.
+struct FileTrouble {
+    std::string_view kind;
+    std::string message;
+};
+
+FileTrouble fileTrouble(std::string_view kind, std::string_view what, std::string_view path,
+                        int error) {
+    return {kind, std::string(what) + " '" + printable(path) + "': " + std::strerror(error)};
+}
+
+// Reads the problem from `path`; or gives nothing, with `trouble` saying why. The whole file is
+// read and kept, past the line that ends the dependencies too, since the diagnostics show its
+// lines.
+std::optional<ReadFile> readProblemFile(std::string_view path, FileTrouble& trouble) {
     const bool standardInput = path == kStandardInput;
     OpenFile file(standardInput ? -1 : ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!standardInput && !file.isOpen()) {
-        reportFileFailure(kProgram, "cannot open problem file", path, errno);
+        trouble = fileTrouble("cannot-open", "cannot open problem file", path, errno);
         return std::nullopt;
     }
     const int fd = standardInput ? STDIN_FILENO : file.fd();
@@ -229,12 +251,11 @@ std::optional<ReadFile> readProblemFile(std::string_view path) {
     readAll(source, regular ? static_cast<std::size_t>(status.st_size) : 0, read->file);
     if (source.error() != 0) {
         // A report of the part that was read would explain another problem than the file's.
-        if (standardInput) {
-            reportFailure(kProgram, "cannot read standard input: " +
-                                        std::string(std::strerror(source.error())));
-        } else {
-            reportFileFailure(kProgram, "cannot read problem file", path, source.error());
-        }
+        trouble =
+            standardInput
+                ? FileTrouble{"cannot-read", "cannot read standard input: " +
+                                                 std::string(std::strerror(source.error()))}
+                : fileTrouble("cannot-read", "cannot read problem file", path, source.error());
         return std::nullopt;
     }
     read->problem = readProblem(read->bytes());
@@ -278,14 +299,22 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
     const std::string_view path = line.paths[index];
     const std::string_view shownFile = path == kStandardInput ? kStandardInputName : path;
     const bool several = line.paths.size() > 1;
+    const bool jsonLines =
+        line.format == Format::jsonLines || (line.format == Format::json && several);
     std::ostream& out = output.stream();
     // Running out of memory is trouble like any other: one line saying what the run was doing,
     // written once the unwinding has given back what the run held, and status 2. The start of the
     // report may be out already when the writing runs out.
     std::string_view doing = "reading the problem file";
+    bool recordBegun = false;
     try {
-        const std::optional<ReadFile> read = readProblemFile(path);
+        FileTrouble trouble;
+        const std::optional<ReadFile> read = readProblemFile(path, trouble);
         if (!read) {
+            reportFailure(kProgram, trouble.message);
+            if (line.format == Format::jsonLines) {
+                writeErrorRecord(out, shownFile, trouble.kind, trouble.message);
+            }
             return kExitTrouble;
         }
         const Problem& problem = read->problem;
@@ -301,12 +330,13 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
         doing = "writing the report";
         if (document != nullptr) {
             writeDocumentReport(shownFile, report, *document);
-        } else if (line.format == Format::json && several) {
+        } else if (jsonLines) {
             std::string fileField = "\"file\": ";
             appendJsonString(fileField, shownFile);
             fileField += ", ";
             JsonLineBuf compact(out.rdbuf(), std::move(fileField));
             std::ostream compactOut(&compact);
+            recordBegun = true;
             writeJsonReport(report, compactOut);
             out << '\n';
         } else if (line.format == Format::json) {
@@ -330,6 +360,14 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
         return report.allPreserved() ? kExitAllPreserved : kExitSomeLost;
     } catch (const std::bad_alloc&) {
         reportOutOfMemory(kProgram, doing);
+        if (line.format == Format::jsonLines) {
+            // A record cut short ends its line, so that the next line is a record again.
+            if (recordBegun) {
+                out << '\n';
+            }
+            writeErrorRecord(out, shownFile, "out-of-memory",
+                             "out of memory while " + std::string(doing));
+        }
         return kExitTrouble;
     }
 }
