@@ -1,7 +1,9 @@
-// writeSummaryLine: the lost dependencies gathered from the explanations, in file order.
+// writeSummaryLine: the lost dependencies gathered from the explanations, in file order, and the
+// lossless join's answer.
 #include "writers/text_summary.h"
 
 #include <string>
+#include <string_view>
 
 #include "util/message.h"
 #include "writers/shown_names.h"
@@ -10,7 +12,13 @@ namespace fdpreserve {
 
 void writeSummaryLine(std::string_view fileName, Report& report,
                       std::optional<std::size_t> warnings, std::ostream& out) {
-    std::string line = printable(fileName);
+    std::string line;
+    const std::string shown = printable(fileName);
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        const bool separatorLike =
+            shown[at] == ':' && at + 1 < shown.size() && shown[at + 1] == ' ';
+        line += separatorLike ? std::string_view("\\x3a") : std::string_view(&shown[at], 1);
+    }
     if (report.allPreserved()) {
         line += ": preserved";
     } else {
@@ -27,6 +35,7 @@ void writeSummaryLine(std::string_view fileName, Report& report,
             });
         line += ")";
     }
+    line += report.lossless().lossless() ? ", lossless join" : ", lossy join";
     if (warnings && *warnings != 0) {
         line.append(", ").append(std::to_string(*warnings));
         line += *warnings == 1 ? " warning" : " warnings";

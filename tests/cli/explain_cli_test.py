@@ -69,10 +69,11 @@ SCHEME_FIELDS = [
 ]
 
 
-def run(args, stdin=subprocess.DEVNULL, input=None):
+def run(args, stdin=subprocess.DEVNULL, input=None, cwd=None):
     if input is not None:
         stdin = None
-    return subprocess.run(args, stdin=stdin, input=input, capture_output=True, timeout=TIMEOUT)
+    return subprocess.run(args, stdin=stdin, input=input, capture_output=True, timeout=TIMEOUT,
+                          cwd=cwd)
 
 
 def names_as_bytes(names):
@@ -716,13 +717,27 @@ class SeveralFiles(ExplainTestCase):
         result = self.explain("--summary", *paths)
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout.decode().splitlines(), [
-            paths[0] + ": preserved",
-            paths[1] + ": not preserved: 1 lost (line 5 B->C)",
+            paths[0] + ": preserved, lossless join",
+            paths[1] + ": not preserved: 1 lost (line 5 B->C), lossless join",
             paths[2] + ": not preserved: 4 lost (line 4 A->BC, line 5 CD->E, line 6 B->D, "
-            "line 7 E->A), 10 warnings",
+            "line 7 E->A), lossy join, 10 warnings",
         ])
         quiet = self.explain("--summary", "--no-warnings", paths[2]).stdout
-        self.assertTrue(quiet.endswith(b"line 7 E->A)\n"), quiet)
+        self.assertTrue(quiet.endswith(b"line 7 E->A), lossy join\n"), quiet)
+
+    def test_summary_names_split_at_the_first_separator(self):
+        cases = [
+            ("a colon and a space", "answer: 3.txt", "answer\\x3a 3.txt"),
+            ("a colon alone stays", "answer:3.txt", "answer:3.txt"),
+            ("a line feed", "answer\n3.txt", "answer\\x0a3.txt"),
+            ("a backslash before x3a", "a\\x3a b.txt", "a\\x5cx3a b.txt"),
+        ]
+        for label, name, shown in cases:
+            with self.subTest(label):
+                self.write(name, b"A,B\n\nA->B\n")
+                line = self.explain("--summary", "--", name, cwd=self.dir).stdout.decode()
+                self.assertEqual(line, shown + ": preserved, lossless join\n")
+                self.assertEqual(line.split(": ", 1)[0], shown)
 
     def test_summary_of_the_examples_folder(self):
         paths = sorted(str(path) for path in EXAMPLES.glob("*.txt"))
@@ -736,6 +751,7 @@ class SeveralFiles(ExplainTestCase):
                     for d in document["dependencies"] if not d["preserved"]]
             expected = path + (": not preserved: %d lost (%s)" % (len(lost), ", ".join(lost))
                                if lost else ": preserved")
+            expected += ", lossless join" if document["lossless"]["lossless"] else ", lossy join"
             self.assertEqual(line, expected)
 
     def test_json_lines_one_compact_document_per_file(self):
