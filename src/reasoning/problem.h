@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "attributes/attribute_names.h"
+#include "reading/line_index.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
-#include "reading/line_index.h"
 
 namespace fdpreserve {
 

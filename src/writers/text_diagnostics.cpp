@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "reading/source_lines.h"
 #include "util/display_width.h"
 #include "util/message.h"
-#include "reading/source_lines.h"
 
 namespace fdpreserve {
 namespace {
