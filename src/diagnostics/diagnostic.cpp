@@ -31,6 +31,14 @@ std::string_view kindName(DiagnosticKind kind) {
             return "empty-problem";
         case DiagnosticKind::ignoredLines:
             return "ignored-lines";
+        case DiagnosticKind::commentLine:
+            return "comment-line";
+        case DiagnosticKind::notation:
+            return "notation";
+        case DiagnosticKind::byteOrderMark:
+            return "byte-order-mark";
+        case DiagnosticKind::wholeRelation:
+            return "whole-relation";
     }
     return "unknown";
 }

@@ -23,6 +23,10 @@ enum class DiagnosticKind {
     noDependencies,   // the problem has no dependencies, so it is preserved whatever it holds
     emptyProblem,     // neither schemes nor dependencies
     ignoredLines,     // lines after the empty line that ends the dependencies, never read
+    commentLine,      // a line that begins as a comment does in other languages ("# ex. 3")
+    notation,         // a line in another notation: R(A,B,C), {A,B}, A;B;C, A B C, A-->B
+    byteOrderMark,    // the file begins with a UTF-8 byte-order mark, read as part of a name
+    wholeRelation,    // a scheme holds every name of the others: the relation beside its parts
 };
 
 // "unknown-name", "blank-around-name", ...: the name a report gives the kind.

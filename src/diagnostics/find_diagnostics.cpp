@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "diagnostics/folded_names.h"
 #include "diagnostics/name_hints.h"
+#include "diagnostics/notation.h"
 #include "reading/problem_blocks.h"
 #include "reading/reading_rules.h"
 
@@ -29,10 +33,10 @@ bool onlyBlanks(std::string_view text) {
 
 // Whether the scheme block, `block` (its lines from the file's first byte to the last scheme
 // line's last), has nothing to say for itself: no blank, control byte (a carriage return
-// included), empty name or arrow in any line. Most large files are such (the lines and distinct
-// families of bench/compare.py: millions of short lines), and two passes over the bytes without a
-// branch per byte tell them, where a check per line would cost more than the reading. A block that
-// does not pass is checked line by line.
+// included), empty name, arrow or mark of another notation in any line. Most large files are such
+// (the lines and distinct families of bench/compare.py: millions of short lines), and two passes
+// over the bytes without a branch per byte tell them, where a check per line would cost more than
+// the reading. A block that does not pass is checked line by line.
 bool plainSchemeBlock(std::string_view block) {
     if (block.empty()) {
         return true;
@@ -43,8 +47,13 @@ bool plainSchemeBlock(std::string_view block) {
         static_cast<unsigned>(bytes[0] == ',') | static_cast<unsigned>(bytes[size - 1] == ',');
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned byte = bytes[i];
+        // Blanks and control bytes; the frames, separators and comment markers of other
+        // notations; the first byte of a full-width or an ideographic comma.
         odd |= (static_cast<unsigned>(byte <= ' ') & static_cast<unsigned>(byte != '\n')) |
-               static_cast<unsigned>(byte == 0x7f);
+               static_cast<unsigned>(byte == 0x7f) | static_cast<unsigned>(byte == '(') |
+               static_cast<unsigned>(byte == '{') | static_cast<unsigned>(byte == ';') |
+               static_cast<unsigned>(byte == '#') | static_cast<unsigned>(byte == '%') |
+               static_cast<unsigned>(byte == 0xef) | static_cast<unsigned>(byte == 0xe3);
     }
     for (std::size_t i = 1; i < size; ++i) {
         const unsigned before = bytes[i - 1];
@@ -52,7 +61,9 @@ bool plainSchemeBlock(std::string_view block) {
         odd |= (static_cast<unsigned>(before == ',') &
                 (static_cast<unsigned>(byte == ',') | static_cast<unsigned>(byte == '\n'))) |
                (static_cast<unsigned>(before == '\n') & static_cast<unsigned>(byte == ',')) |
-               (static_cast<unsigned>(before == '-') & static_cast<unsigned>(byte == '>'));
+               (static_cast<unsigned>(before == '-') &
+                (static_cast<unsigned>(byte == '>') | static_cast<unsigned>(byte == '-'))) |
+               (static_cast<unsigned>(before == '/') & static_cast<unsigned>(byte == '/'));
     }
     return odd == 0;
 }
@@ -67,6 +78,20 @@ std::string quoted(std::string_view name) {
 std::string didYouMean(std::string_view meaning) {
     const bool blankEnds = isBlank(meaning.front()) || isBlank(meaning.back());
     return "did you mean " + (blankEnds ? quoted(meaning) : std::string(meaning)) + "?";
+}
+
+// The hint for a name that no scheme holds and that probably meant `meaning`. When a scheme holds
+// the name with blanks around it, the slip is in that scheme's line, and offering the blanks here
+// would spell the slip again.
+std::string meaningHint(std::string_view name, std::string_view meaning) {
+    if (meaning.empty()) {
+        return {};
+    }
+    if (trimmed(meaning) != meaning && trimmed(meaning) == trimmed(name)) {
+        return "a scheme holds " + quoted(meaning) +
+               ", whose blanks are part of the name; delete them there";
+    }
+    return didYouMean(meaning);
 }
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
@@ -123,6 +148,16 @@ class Finder {
                 "an empty line holds nothing at all; delete the blanks");
             return;
         }
+        if (commented(line, "scheme")) {
+            return;
+        }
+        if (const std::optional<Respelling> respelled = respelledSchemeLine(text, hints_)) {
+            add(DiagnosticKind::notation, line, 0, text.size(),
+                "the line " + respelled->notation + ", so it is read as the names " +
+                    namesOf(text) + "; a scheme is its names separated by commas",
+                "write " + respelled->corrected);
+            return;
+        }
         const std::size_t arrow = text.find(kArrow);
         if (arrow != std::string_view::npos && !arrowInSchemeSaid_) {
             arrowInSchemeSaid_ = true;
@@ -143,9 +178,21 @@ class Finder {
                 "an empty line holds nothing at all; delete the blanks");
             return;
         }
+        if (commented(line, "dependency")) {
+            return;
+        }
         const DependencyText sides = cutDependencyLine(text);
         if (sides.arrow == std::string_view::npos) {
             noArrow(line);
+            return;
+        }
+        if (const std::optional<Respelling> respelled = respelledDependencyLine(text, hints_)) {
+            add(DiagnosticKind::notation, line, 0, text.size(),
+                "the line " + respelled->notation + ", so it is read as " + namesOf(sides.lhs) +
+                    " determining " + namesOf(sides.rhs) +
+                    "; a dependency is its left side, \"->\" and its right side, names "
+                    "separated by commas",
+                "write " + respelled->corrected);
             return;
         }
         const std::size_t arrow = sides.arrow;
@@ -180,6 +227,29 @@ class Finder {
     }
 
   private:
+    // Says so when the line begins as a comment does; `what` is what the line is read as.
+    bool commented(const SourceLine& line, std::string_view what) {
+        const std::string_view marker = commentMarker(line.text);
+        if (marker.empty()) {
+            return false;
+        }
+        add(DiagnosticKind::commentLine, line, 0, line.text.size(),
+            "the line begins with " + quoted(marker) +
+                " as a comment does, but a problem file has no comments: it is read as a " +
+                std::string(what),
+            "delete the line");
+        return true;
+    }
+
+    // The names of a list as a message shows them: each quoted, joined by commas.
+    static std::string namesOf(std::string_view list) {
+        std::string shown;
+        forEachName(list, [&](std::string_view name) {
+            shown.append(shown.empty() ? "" : ", ").append(quoted(name));
+        });
+        return shown;
+    }
+
     void noArrow(const SourceLine& line) {
         const std::string_view text = line.text;
         // The reading takes the whole line as the left side and the line less its first byte as
@@ -222,9 +292,40 @@ class Finder {
                 rhsComma == std::string_view::npos ? to : to.substr(0, rhsComma));
         }
         std::string hint;
-        if (std::none_of(dependencies.begin(), dependencies.end(), [](const auto& dependency) {
-                return dependency.first.empty() || dependency.second.empty();
-            })) {
+        // Several dependencies separated by semicolons: A->B; C->D.
+        std::vector<std::string_view> statements;
+        for (std::string_view rest = text;;) {
+            const std::size_t semicolon = rest.find(';');
+            std::string_view statement = rest.substr(0, semicolon);
+            while (!statement.empty() && isBlank(statement.front())) {
+                statement.remove_prefix(1);
+            }
+            while (!statement.empty() && isBlank(statement.back())) {
+                statement.remove_suffix(1);
+            }
+            if (!statement.empty()) {
+                statements.push_back(statement);
+            }
+            if (semicolon == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(semicolon + 1);
+        }
+        const auto oneArrow = [](std::string_view statement) {
+            const std::size_t first = statement.find(kArrow);
+            return first != std::string_view::npos && first != 0 &&
+                   first + kArrow.size() != statement.size() &&
+                   statement.find(kArrow, first + kArrow.size()) == std::string_view::npos;
+        };
+        if (statements.size() > 1 && std::all_of(statements.begin(), statements.end(), oneArrow)) {
+            hint = "write one dependency per line: ";
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                hint.append(i == 0 ? "" : ", then ").append(statements[i]);
+            }
+        } else if (std::none_of(dependencies.begin(), dependencies.end(),
+                                [](const auto& dependency) {
+                                    return dependency.first.empty() || dependency.second.empty();
+                                })) {
             hint = "write one dependency per line: ";
             for (std::size_t i = 0; i < dependencies.size(); ++i) {
                 hint.append(i == 0 ? "" : ", then ")
@@ -321,7 +422,7 @@ class Finder {
                 hint = didYouMean(bare);
             } else if (unknown) {
                 if (std::string meaning = hints_.probableMeaning(name); !meaning.empty()) {
-                    hint = didYouMean(meaning);
+                    hint = meaningHint(name, meaning);
                 }
             }
             add(DiagnosticKind::blankAroundName, line, begin, end, std::move(message),
@@ -357,14 +458,45 @@ class Finder {
         }
         const std::string meaning = hints_.probableMeaning(name);
         add(DiagnosticKind::unknownName, line, begin, end,
-            "no scheme holds the name " + quoted(name),
-            meaning.empty() ? std::string() : didYouMean(meaning));
+            "no scheme holds the name " + quoted(name), meaningHint(name, meaning));
     }
 
     NameHints& hints_;
     bool arrowInSchemeSaid_ = false;
     std::vector<Diagnostic> found_;
 };
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// Whether every name of every other scheme line of `file` is a name of `widest`: the relation
+// typed beside its parts. Stops at the first name that it does not hold.
+bool holdsEveryOtherScheme(std::string_view file, const BlockLine& widest) {
+    // The empty name is said by its own diagnostics, and a line of commas states no relation.
+    std::unordered_set<std::string_view> held;
+    forEachName(widest.text, [&](std::string_view name) {
+        if (!name.empty()) {
+            held.insert(name);
+        }
+    });
+    if (held.empty()) {
+        return false;
+    }
+    ProblemBlocks lines(file);
+    BlockLine line;
+    while (lines.next(line) && line.role == LineRole::scheme) {
+        if (line.number == widest.number) {
+            continue;
+        }
+        bool all = true;
+        forEachName(line.text, [&](std::string_view name) {
+            all = all && (name.empty() || held.contains(name));
+        });
+        if (!all) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // How the scheme lines are checked: each one, or only when the block as a whole fails the screen.
 enum class SchemeLines { screened, lineByLine };
@@ -380,12 +512,21 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
     std::size_t dependenciesEnd = 0;  // and the one that ends the dependencies
     std::size_t ignored = 0;
     BlockLine firstIgnored;
+    BlockLine widestScheme;  // the scheme line with the most names, the first of them
+    std::size_t widestNames = 0;
     while (lines.next(line)) {
         switch (line.role) {
-            case LineRole::scheme:
+            case LineRole::scheme: {
                 ++schemes;
                 lastScheme = line;
+                const auto names = static_cast<std::size_t>(
+                    std::count(line.text.begin(), line.text.end(), kNameSeparator) + 1);
+                if (names > widestNames) {
+                    widestNames = names;
+                    widestScheme = line;
+                }
                 break;
+            }
             case LineRole::endOfSchemes:
                 schemesEnd = line.number;
                 break;
@@ -414,6 +555,20 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
         while (again.next(line) && line.role == LineRole::scheme) {
             finder.schemeLine(line);
         }
+    }
+    if (file.starts_with(kByteOrderMark)) {
+        finder.add(DiagnosticKind::byteOrderMark, SourceLine{1, file}, 0, kByteOrderMark.size(),
+                   "the file begins with a byte-order mark (U+FEFF), which is read as part of "
+                   "the first name",
+                   "save the file as UTF-8 without a byte-order mark");
+    }
+    if (schemes > 1 && holdsEveryOtherScheme(file, widestScheme)) {
+        finder.add(DiagnosticKind::wholeRelation, widestScheme, 0, widestScheme.text.size(),
+                   "the scheme holds every name of the other schemes, so the decomposition keeps "
+                   "the whole relation: every dependency is preserved and the join is lossless, "
+                   "whatever the other schemes are",
+                   "if the line states the relation itself, delete it: the other lines are its "
+                   "decomposition");
     }
     if (ignored != 0) {
         // The reading stops at the empty line that ends the dependencies; whatever follows is

@@ -16,12 +16,12 @@ namespace {
 // are split; a longer one gets no concatenation hint.
 constexpr std::size_t kLongestSplitName = 64;
 
-bool isCapital(char byte) {
-    return byte >= 'A' && byte <= 'Z';
-}
-
-bool capitalsOnly(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), isCapital);
+// Shorthand is written in one case of ASCII letters, capitals in the textbooks, small letters by
+// students who type fast: `first` is 'A' or 'a'.
+bool lettersOnly(std::string_view name, char first) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [first](char byte) {
+        return byte >= first && byte <= first + 25;
+    });
 }
 
 }  // namespace
@@ -33,29 +33,40 @@ NameHints::NameHints(const Problem& problem) : problem_(problem), held_(problem.
             held_[id] = true;
         }
     }
-    shorthand_ = readsAsShorthand();
+    for (const char first : {'A', 'a'}) {
+        if (readsAsShorthand(first)) {
+            shorthand_ = true;
+            shorthandFirst_ = first;
+        }
+    }
 }
 
-bool NameHints::readsAsShorthand() const {
+bool NameHints::readsAsShorthand(char first) const {
     bool letterHeld[26] = {};
     bool longName = false;
     bool lettersRepeat = false;
-    bool capitals = true;
-    for (std::size_t scheme = 0; scheme < problem_.schemeLines.size() && capitals; ++scheme) {
-        forEachName(problem_.schemeLines.line(scheme), [&](std::string_view name) {
-            if (!capitals || !capitalsOnly(name)) {
-                capitals = false;
+    bool oneCase = true;  // every scheme name is letters of the one case
+    for (std::size_t scheme = 0; scheme < problem_.schemeLines.size() && oneCase; ++scheme) {
+        const std::string_view line = problem_.schemeLines.line(scheme);
+        // Small letters are names as often as not (x,y,z); only a file that never separates
+        // scheme names by commas writes them run together.
+        if (first == 'a' && line.find(kNameSeparator) != std::string_view::npos) {
+            return false;
+        }
+        forEachName(line, [&](std::string_view name) {
+            if (!oneCase || !lettersOnly(name, first)) {
+                oneCase = false;
                 return;
             }
             longName = longName || name.size() > 1;
             bool inName[26] = {};
             for (char letter : name) {
-                lettersRepeat = lettersRepeat || inName[letter - 'A'];
-                inName[letter - 'A'] = letterHeld[letter - 'A'] = true;
+                lettersRepeat = lettersRepeat || inName[letter - first];
+                inName[letter - first] = letterHeld[letter - first] = true;
             }
         });
     }
-    if (!capitals) {
+    if (!oneCase) {
         return false;
     }
     bool unknown = false;
@@ -67,9 +78,9 @@ bool NameHints::readsAsShorthand() const {
                     continue;
                 }
                 const std::string_view name = problem_.names.name(id);
-                if (!capitalsOnly(name) || !std::all_of(name.begin(), name.end(), [&](char c) {
-                        return letterHeld[c - 'A'];
-                    })) {
+                if (!lettersOnly(name, first) ||
+                    !std::all_of(name.begin(), name.end(),
+                                 [&](char c) { return letterHeld[c - first]; })) {
                     return false;
                 }
                 unknown = true;
@@ -81,7 +92,7 @@ bool NameHints::readsAsShorthand() const {
 }
 
 bool NameHints::shorthandName(std::string_view name) const {
-    return shorthand_ && name.size() > 1 && capitalsOnly(name);
+    return shorthand_ && name.size() > 1 && lettersOnly(name, shorthandFirst_);
 }
 
 bool NameHints::heldByScheme(std::string_view name) const {

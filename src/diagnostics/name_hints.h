@@ -51,13 +51,14 @@ class NameHints {
     // ABC stands for A,B,C: every scheme name is capital letters, some more than one, and the
     // dependencies name, as names that no scheme holds, capital letters that the scheme names
     // spell; among them a single letter, or else no scheme name repeats a letter (so that words
-    // such as STREET never read as shorthand).
+    // such as STREET never read as shorthand). The same in small letters: abc with a->b.
     bool shorthand() const { return shorthand_; }
-    // Whether `name` is one that shorthand runs together: two or more capital letters.
+    // Whether `name` is one that shorthand runs together: two or more letters of its case.
     bool shorthandName(std::string_view name) const;
 
   private:
-    bool readsAsShorthand() const;
+    // Whether the problem reads as shorthand in the letters from `first` ('A' or 'a') on.
+    bool readsAsShorthand(char first) const;
     std::string concatenation(std::string_view name, std::string_view folded);
     // Whether some scheme holds `name`, byte for byte.
     bool schemeHolds(std::string_view name) const;
@@ -69,6 +70,7 @@ class NameHints {
     std::vector<bool> held_;  // by id: whether some scheme holds the name
     bool anyScheme_ = false;
     bool shorthand_ = false;
+    char shorthandFirst_ = 'A';
     bool recording_ = true;
     std::vector<std::string> askedNames_;  // asked their probable meaning
     std::vector<std::string> askedBare_;   // asked whether they are names

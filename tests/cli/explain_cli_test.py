@@ -32,7 +32,8 @@ MESSAGE = re.compile(rb"^fdpreserve-explain: [^\n]+\n$")
 PRESERVED_WORD = b"fuggosegorzo"
 KINDS = {"unknown-name", "shorthand", "blank-around-name", "control-byte", "empty-name",
          "blank-line", "arrow-in-scheme", "no-arrow", "several-arrows", "no-schemes",
-         "no-dependencies", "empty-problem", "ignored-lines"}
+         "no-dependencies", "empty-problem", "ignored-lines", "comment-line", "notation",
+         "byte-order-mark", "whole-relation"}
 WARNING = re.compile(rb"^(.+):(\d+):(\d+): warning: (.+) \[([a-z-]+)\]$")
 # The shorthand of textbooks, which the reading takes at its word.
 SHORTHAND = b"ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n"

@@ -54,6 +54,9 @@ std::vector<Diagnostic> diagnosticsOf(std::string_view text) {
     return findDiagnostics(text, problem);
 }
 
+constexpr const char* kWholeRelationHint =
+    "if the line states the relation itself, delete it: the other lines are its decomposition";
+
 struct SlipCase {
     const char* label;
     std::string problem;
@@ -122,7 +125,8 @@ TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
         {"a trailing blank in a scheme name the dependencies use bare",
          "A ,B\n\nA->B\n",
          {{Kind::blankAroundName, 1, 1, 3, "did you mean A?"},
-          {Kind::unknownName, 3, 1, 2, "did you mean \"A \"?"}}},
+          {Kind::unknownName, 3, 1, 2,
+           "a scheme holds \"A \", whose blanks are part of the name; delete them there"}}},
         {"the empty line before the dependencies missing: said once",
          "A,B\nB,C\nA->B\nB->C\n",
          {{Kind::arrowInScheme, 3, 2, 4,
@@ -177,6 +181,7 @@ TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
         {"commas that give the empty name",
          ",A\nA,,B\nB,\n\nA->B\n",
          {{Kind::emptyName, 1, 1, 2, "delete the comma"},
+          {Kind::wholeRelation, 2, 1, 5, kWholeRelationHint},
           {Kind::emptyName, 2, 2, 4, "delete one of the commas"},
           {Kind::emptyName, 3, 2, 3, "delete the comma"}}},
         {"one slip among clean scheme lines: a comma first",
@@ -225,6 +230,56 @@ TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
         {"columns count bytes, a two-byte letter as two",
          "\xc3\x89,B\n\nB->\xc3\x89,b\n",
          {{Kind::unknownName, 3, 7, 8, "did you mean B?"}}},
+        // Slips that students bring from other tools and textbooks; each is one warning whose
+        // hint is the line as it was meant, where there is one.
+        {"a byte-order mark from a Windows editor",
+         "\xef\xbb\xbf"
+         "A,B\nB,C\n\nA->B\n",
+         {{Kind::byteOrderMark, 1, 1, 4, "save the file as UTF-8 without a byte-order mark"},
+          {Kind::unknownName, 4, 1, 2, ""}}},
+        {"comment lines, read as a scheme and as a dependency",
+         "# exercise 3\nA,B\n-- ex 3\n\nA->B\n// ex 3\n",
+         {{Kind::commentLine, 1, 1, 13, "delete the line"},
+          {Kind::commentLine, 3, 1, 8, "delete the line"},
+          {Kind::commentLine, 6, 1, 8, "delete the line"}}},
+        {"a name that only starts like a comment", "#id,A\n--x,B\n\n#id->A\n", {}},
+        {"the relation typed beside its parts",
+         "A,B,C,D,E\nA,B,C\nA,D,E\n\nA->B\n",
+         {{Kind::wholeRelation, 1, 1, 10, kWholeRelationHint}}},
+        {"schemes written as relations and sets",
+         "R(A,B,C)\nR1 = {A, D}\n{B,C}\n\nA->B\n",
+         {{Kind::notation, 1, 1, 9, "write A,B,C"},
+          {Kind::notation, 2, 1, 12, "write A,D"},
+          {Kind::notation, 3, 1, 6, "write B,C"},
+          {Kind::unknownName, 5, 1, 2, ""}}},
+        {"names separated by blanks, semicolons and full-width commas",
+         "A B C\nC;D\nA\xef\xbc\x8c"
+         "D\n\nA->B\nC->D\nA;C->D\n",
+         {{Kind::notation, 1, 1, 6, "write A,B,C"},
+          {Kind::notation, 2, 1, 4, "write C,D"},
+          {Kind::notation, 3, 1, 6, "write A,D"},
+          {Kind::unknownName, 5, 1, 2, ""},
+          {Kind::unknownName, 5, 4, 5, ""},
+          {Kind::unknownName, 6, 1, 2, ""},
+          {Kind::unknownName, 6, 4, 5, ""},
+          {Kind::notation, 7, 1, 7, "write A,C->D"}}},
+        {"blanks inside a name the problem does not split", "Student name,Id\n\nId->Id\n", {}},
+        {"an arrow with more than one dash",
+         "A,B\n\nA-->B\nB--->A\n",
+         {{Kind::notation, 3, 1, 6, "write A->B"}, {Kind::notation, 4, 1, 7, "write B->A"}}},
+        {"dependencies separated by semicolons on one line",
+         "A,B,C,D,E\n\nA->B,C; C,D->E; B->D\n",
+         {{Kind::unknownName, 3, 6, 10, ""},
+          {Kind::severalArrows, 3, 12, 14,
+           "write one dependency per line: A->B,C, then C,D->E, then B->D"}}},
+        {"shorthand in small letters",
+         "abc\nbd\n\na->b\nb->d\n",
+         {{Kind::shorthand, 1, 1, 4, "names are cut only at commas; did you mean a,b,c?"},
+          {Kind::shorthand, 2, 1, 3, "names are cut only at commas; did you mean b,d?"},
+          {Kind::unknownName, 4, 1, 2, ""},
+          {Kind::unknownName, 4, 4, 5, ""},
+          {Kind::unknownName, 5, 1, 2, ""},
+          {Kind::unknownName, 5, 4, 5, ""}}},
     };
     for (const SlipCase& row : cases) {
         const std::vector<Diagnostic> found = diagnosticsOf(row.problem);
