@@ -209,8 +209,9 @@ class JsonReport(ExplainTestCase):
             with self.subTest(label):
                 _, document = self.json_report(self.write("problem.txt", text))
                 self.assertEqual(list(document),
-                                 ["verdict", "schemes", "dependencies", "lossless",
-                                  "diagnostics"])
+                                 ["format_version", "verdict", "schemes", "dependencies",
+                                  "lossless", "diagnostics"])
+                self.assertEqual(document["format_version"], 1)
                 lines = file_lines(text)
                 check_diagnostics(self, document["diagnostics"], lines)
                 for index, scheme in enumerate(document["schemes"]):
@@ -573,7 +574,8 @@ class Trouble(ExplainTestCase):
     def test_every_format_names_its_writer(self):
         problem = self.dir / "p.txt"
         problem.write_bytes(b"A,B\nA,C\n\nA->B\nB->C\n")
-        starts = {"text": b"2 schemes, 3 names", "json": b'{\n  "verdict"',
+        starts = {"text": b"2 schemes, 3 names",
+                  "json": b'{\n  "format_version": 1,\n  "verdict"',
                   "markdown": b"# ", "latex": b"\\documentclass{article}\n"}
         for name, start in starts.items():
             for args in (["--format", name], ["--format=" + name]):
@@ -748,7 +750,8 @@ class SeveralFiles(ExplainTestCase):
         for path, line in zip(paths + ["-"], lines):
             document = json.loads(line)
             self.assertNotRegex(line, rb"[\[{,] {2,}")  # compact: no indentation left
-            self.assertEqual(list(document)[0], "file")
+            # The file first, before the version that the report itself opens with.
+            self.assertEqual(list(document)[:2], ["file", "format_version"])
             self.assertEqual(document.pop("file"), "<stdin>" if path == "-" else path)
             alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
             self.assertEqual(document, json.loads(alone.stdout))
