@@ -89,7 +89,8 @@ std::string_view itemStart(std::size_t index) {
 }  // namespace
 
 void writeJsonReport(Report& report, std::ostream& out) {
-    out << "{\n  \"verdict\": " << (report.allPreserved() ? "\"preserved\"" : "\"not preserved\"")
+    out << "{\n  \"format_version\": " << kJsonReportFormatVersion
+        << ",\n  \"verdict\": " << (report.allPreserved() ? "\"preserved\"" : "\"not preserved\"")
         << ",\n  \"schemes\": [";
     JsonLine line(report.names());
     bool any = false;

@@ -6,7 +6,9 @@ Usage: explain_cli_test.py FDPRESERVE-EXPLAIN FDPRESERVE EXAMPLES-DIR ODD-INPUTS
 The verdict is checked against fdpreserve's result file on every bundled example and on every
 odd input (the saved fuzz inputs and the problems of the odd-input table of
 docs/problem-file.md). The JSON report is read back with Python's json module; names come back as
-bytes through the surrogateescape error handler, as docs/explain.md tells scripts to do. CI runs
+bytes through the surrogateescape error handler, as docs/explain.md tells scripts to do. Every
+report and JSON Lines record read is held to docs/report.schema.json (with Python's jsonschema
+module; without it, that check alone is left out, but not under CI). CI runs
 as root, so failures to open or write are shown with cases that fail for root too: a directory, a
 missing file, /dev/full, a closed descriptor.
 """
@@ -22,11 +24,13 @@ import unittest
 
 sys.dont_write_bytecode = True  # keep the source folder clean of __pycache__
 import address_space  # noqa: E402  (after the line above on purpose)
+import report_schema  # noqa: E402
 
 EXPLAIN = None
 FDPRESERVE = None
 EXAMPLES = None
 ODD_INPUTS = None
+SCHEMA = None
 TIMEOUT = 60
 MESSAGE = re.compile(rb"^fdpreserve-explain: [^\n]+\n$")
 PRESERVED_WORD = b"fuggosegorzo"
@@ -147,7 +151,25 @@ class ExplainTestCase(unittest.TestCase):
         result = self.explain("--json", path)
         self.assertIn(result.returncode, (0, 1), result.stderr)
         self.assertEqual(result.stderr, b"")
-        return result.returncode, json.loads(result.stdout)
+        return result.returncode, self.parsed_report(result.stdout)
+
+    def parsed_report(self, text):
+        """The report that `text` holds, which must be one the schema allows."""
+        document = json.loads(text)
+        if SCHEMA is not None:
+            fault = SCHEMA.report_fault(document)
+            if fault is not None:
+                self.fail(fault)
+        return document
+
+    def parsed_record(self, line):
+        """The JSON Lines record that `line` holds, which must be one the schema allows."""
+        record = json.loads(line)
+        if SCHEMA is not None:
+            fault = SCHEMA.record_fault(record)
+            if fault is not None:
+                self.fail(fault)
+        return record
 
     def fdpreserve_preserves(self, path):
         result_path = self.dir / "result.txt"
@@ -211,8 +233,9 @@ class JsonReport(ExplainTestCase):
             with self.subTest(label):
                 _, document = self.json_report(self.write("problem.txt", text))
                 self.assertEqual(list(document),
-                                 ["verdict", "schemes", "dependencies", "lossless",
-                                  "diagnostics"])
+                                 ["format_version", "verdict", "schemes", "dependencies",
+                                  "lossless", "diagnostics"])
+                self.assertEqual(document["format_version"], 1)
                 lines = file_lines(text)
                 check_diagnostics(self, document["diagnostics"], lines)
                 for index, scheme in enumerate(document["schemes"]):
@@ -374,7 +397,7 @@ class JsonReport(ExplainTestCase):
         result = self.explain("--json", str(EXAMPLES / "lots-bcnf.txt"))
         self.assertEqual(result.returncode, 1)
         self.assertTrue(result.stdout.startswith(b"{") and result.stdout.endswith(b"}\n"))
-        json.loads(result.stdout)
+        self.parsed_report(result.stdout)
 
 
 class TextReport(ExplainTestCase):
@@ -482,7 +505,7 @@ class Trace(ExplainTestCase):
     def trace_report(self, path):
         result = self.explain("--json", "--trace", path)
         self.assertIn(result.returncode, (0, 1), result.stderr)
-        return json.loads(result.stdout)
+        return self.parsed_report(result.stdout)
 
     def test_the_passes_replay_by_their_definition_on_every_problem(self):
         for label, text in every_problem():
@@ -575,7 +598,8 @@ class Trouble(ExplainTestCase):
     def test_every_format_names_its_writer(self):
         problem = self.dir / "p.txt"
         problem.write_bytes(b"A,B\nA,C\n\nA->B\nB->C\n")
-        starts = {"text": b"2 schemes, 3 names", "json": b'{\n  "verdict"',
+        starts = {"text": b"2 schemes, 3 names",
+                  "json": b'{\n  "format_version": 1,\n  "verdict"',
                   "markdown": b"# ", "latex": b"\\documentclass{article}\n"}
         for name, start in starts.items():
             for args in (["--format", name], ["--format=" + name]):
@@ -694,7 +718,7 @@ class Diagnostics(ExplainTestCase):
         _, document = self.json_report(path)
         self.assertEqual(len(document["diagnostics"]), 10)
         both = self.explain("--json", "--no-warnings", path)
-        self.assertEqual(json.loads(both.stdout), document)
+        self.assertEqual(self.parsed_report(both.stdout), document)
 
 
 class SeveralFiles(ExplainTestCase):
@@ -763,12 +787,13 @@ class SeveralFiles(ExplainTestCase):
         self.assertEqual(lines[-1], b"")
         self.assertEqual(len(lines), len(paths) + 2)
         for path, line in zip(paths + ["-"], lines):
-            document = json.loads(line)
+            document = self.parsed_record(line)
             self.assertNotRegex(line, rb"[\[{,] {2,}")  # compact: no indentation left
-            self.assertEqual(list(document)[0], "file")
+            # The file first, before the version that the report itself opens with.
+            self.assertEqual(list(document)[:2], ["file", "format_version"])
             self.assertEqual(document.pop("file"), "<stdin>" if path == "-" else path)
             alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
-            self.assertEqual(document, json.loads(alone.stdout))
+            self.assertEqual(document, self.parsed_report(alone.stdout))
 
     def test_json_lines_a_record_for_every_file_given_even_one(self):
         paths = self.files()
@@ -783,7 +808,7 @@ class SeveralFiles(ExplainTestCase):
         errors = {missing: ("cannot-open", b"cannot open problem file '%s': "),
                   directory: ("cannot-read", b"cannot read problem file '%s': ")}
         for path, line in zip(given, lines):
-            record = json.loads(line)
+            record = self.parsed_record(line)
             self.assertEqual(list(record)[0], "file")
             self.assertEqual(record.pop("file"), "<stdin>" if path == "-" else path)
             if path in errors:
@@ -796,10 +821,10 @@ class SeveralFiles(ExplainTestCase):
                 self.assertIn(b"fdpreserve-explain: " + message + b"\n", result.stderr)
             else:
                 alone = self.explain("--json", path, input=b"A,B\n\nA->B\n")
-                self.assertEqual(record, json.loads(alone.stdout))
+                self.assertEqual(record, self.parsed_report(alone.stdout))
         one = self.explain("--json-lines", paths[0])
         self.assertEqual(one.stdout.count(b"\n"), 1)
-        self.assertEqual(json.loads(one.stdout)["file"], paths[0])
+        self.assertEqual(self.parsed_record(one.stdout)["file"], paths[0])
 
     def test_a_file_that_cannot_be_read_and_the_others_still_reported(self):
         paths = self.files()
@@ -904,7 +929,7 @@ class OutOfMemory(ExplainTestCase):
 
 
 def main():
-    global EXPLAIN, FDPRESERVE, EXAMPLES, ODD_INPUTS
+    global EXPLAIN, FDPRESERVE, EXAMPLES, ODD_INPUTS, SCHEMA
     if len(sys.argv) < 5:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
@@ -913,6 +938,7 @@ def main():
     EXAMPLES = pathlib.Path(sys.argv[3])
     ODD_INPUTS = pathlib.Path(sys.argv[4])
     del sys.argv[1:5]
+    SCHEMA = report_schema.load("explain_cli_test.py", skip_missing=False)
     unittest.main(verbosity=2)
 
 

@@ -19,8 +19,9 @@ and shell sessions that the documentation shows.
         Every fenced block of a DOC that directly follows a line naming the command
         `fdpreserve-explain examples/FILE` (or with --json or --trace before the path) must be
         what BINARY prints for EXAMPLES_DIR/FILE, with an exit status of 0 or 1 and nothing on
-        standard error. Every DOC must show a report, and the DOCs together both a text and a
-        JSON report.
+        standard error; a JSON report must also be what docs/report.schema.json allows (checked
+        with Python's jsonschema module, and left out without it, but not under CI). Every DOC
+        must show a report, and the DOCs together both a text and a JSON report.
 
     check_examples.py sessions FDPRESERVE FDPRESERVE_EXPLAIN EXAMPLES_DIR DOC...
         Every shell session of a DOC is run and must print what it shows: in Markdown a fenced
@@ -42,6 +43,7 @@ those after the last one at the end. Each failure names its document and line, o
 row; the exit status is 1 when anything failed.
 """
 
+import json
 import os
 import pathlib
 import re
@@ -49,6 +51,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # keep the source folder clean of __pycache__
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "cli"))
+import report_schema  # noqa: E402  (after the lines above on purpose)
 
 VERDICT_WORDS = ("fuggosegorzo", "nem fugosegorzo")
 TABLE_HEADER = ["Case", "Problem file", "Result file"]
@@ -211,6 +217,7 @@ def shown_output_differs(shown: bytes, actual: bytes) -> str | None:
 def check_explain_reports(binary: str, examples: pathlib.Path, docs: list[pathlib.Path]) -> list[str]:
     failures = []
     shown = set()
+    schema = report_schema.load("check_examples.py explain", skip_missing=False)
     for doc in docs:
         reports = 0
         for start, before, _, block in fenced_blocks(doc.read_text(encoding="utf-8").split("\n"))[0]:
@@ -226,6 +233,9 @@ def check_explain_reports(binary: str, examples: pathlib.Path, docs: list[pathli
                 failures.append(f"{where}: exit status {run.returncode}, printed {run.stderr!r}")
             elif (difference := shown_output_differs(block, run.stdout)) is not None:
                 failures.append(f"{where}: block differs from the report, {difference}")
+            elif option == " --json" and schema is not None and \
+                    (fault := schema.report_fault(json.loads(run.stdout))) is not None:
+                failures.append(f"{where}: {fault}")
             else:
                 print(f"ok   {where}")
             shown.add("json" if option == " --json" else "text")

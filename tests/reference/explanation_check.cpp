@@ -149,7 +149,7 @@ std::string checkExplanation(const ToolProblem& problem, const NameProblem& list
 }
 
 // The checks that hold whatever the size: the lost count against the verdict phase, and the
-// verdict the JSON report opens with.
+// verdict the JSON report opens with, after its format version.
 std::string checkVerdicts(const ToolProblem& problem) {
     const bool preserved = preservesAllDependencies(problem.decomposition, problem.dependencies);
     ExplainedDependencies explained(problem);
@@ -160,10 +160,10 @@ std::string checkVerdicts(const ToolProblem& problem) {
     Report report(problem, {}, PassTrace::omitted);
     std::ostringstream json;
     writeJsonReport(report, json);
-    const std::string opening =
-        std::string("{\n  \"verdict\": \"") + (preserved ? "preserved" : "not preserved") + "\",\n";
+    const std::string opening = std::string("{\n  \"format_version\": 1,\n  \"verdict\": \"") +
+                                (preserved ? "preserved" : "not preserved") + "\",\n";
     if (json.str().compare(0, opening.size(), opening) != 0) {
-        return "the JSON report opens with " + json.str().substr(0, 40);
+        return "the JSON report opens with " + json.str().substr(0, 60);
     }
     return "";
 }
