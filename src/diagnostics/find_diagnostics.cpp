@@ -18,6 +18,8 @@
 namespace fdpreserve {
 namespace {
 
+constexpr std::string_view kNoBreakSpace = "\xc2\xa0";  // U+00A0
+
 bool isBlank(char byte) {
     return byte == ' ' || byte == '\t';
 }
@@ -48,12 +50,14 @@ bool plainSchemeBlock(std::string_view block) {
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned byte = bytes[i];
         // Blanks and control bytes; the frames, separators and comment markers of other
-        // notations; the first byte of a full-width or an ideographic comma.
+        // notations; the first byte of a full-width or an ideographic comma and of a no-break
+        // space.
         odd |= (static_cast<unsigned>(byte <= ' ') & static_cast<unsigned>(byte != '\n')) |
                static_cast<unsigned>(byte == 0x7f) | static_cast<unsigned>(byte == '(') |
                static_cast<unsigned>(byte == '{') | static_cast<unsigned>(byte == ';') |
                static_cast<unsigned>(byte == '#') | static_cast<unsigned>(byte == '%') |
-               static_cast<unsigned>(byte == 0xef) | static_cast<unsigned>(byte == 0xe3);
+               static_cast<unsigned>(byte == 0xef) | static_cast<unsigned>(byte == 0xe3) |
+               static_cast<unsigned>(byte == 0xc2);
     }
     for (std::size_t i = 1; i < size; ++i) {
         const unsigned before = bytes[i - 1];
@@ -76,7 +80,7 @@ std::string quoted(std::string_view name) {
 
 // The hint that offers `meaning`, quoted when blanks at its ends would not show.
 std::string didYouMean(std::string_view meaning) {
-    const bool blankEnds = isBlank(meaning.front()) || isBlank(meaning.back());
+    const bool blankEnds = trimmed(meaning).size() != meaning.size();
     return "did you mean " + (blankEnds ? quoted(meaning) : std::string(meaning)) + "?";
 }
 
@@ -98,8 +102,11 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string_view blankName(char byte) {
-    return byte == ' ' ? "a space" : "a tab";
+// What the blank that `text` begins with is called in a message.
+std::string_view blankName(std::string_view text) {
+    return text.starts_with(kNoBreakSpace) ? "a no-break space"
+           : text.front() == ' '           ? "a space"
+                                           : "a tab";
 }
 
 // What a control byte is called in a message.
@@ -393,13 +400,16 @@ class Finder {
               bool arrowsInNames) {
         const std::string_view name = line.text.substr(begin, end - begin);
         const bool inDependency = place != ListPlace::scheme;
+        // Spaces, tabs and no-break spaces (which some editors type after a word) around it.
         std::size_t first = 0;
-        while (first < name.size() && isBlank(name[first])) {
-            ++first;
+        while (first < name.size() &&
+               (isBlank(name[first]) || name.substr(first).starts_with(kNoBreakSpace))) {
+            first += isBlank(name[first]) ? 1 : kNoBreakSpace.size();
         }
         std::size_t last = name.size();
-        while (last > first && isBlank(name[last - 1])) {
-            --last;
+        while (last > first && (isBlank(name[last - 1]) ||
+                                name.substr(first, last - first).ends_with(kNoBreakSpace))) {
+            last -= isBlank(name[last - 1]) ? 1 : kNoBreakSpace.size();
         }
         const bool blanks = first != 0 || last != name.size();
         // Held is asked only of dependency names: a scheme's names are held by definition.
@@ -409,9 +419,9 @@ class Finder {
             if (first != 0 && last != name.size()) {
                 message += " begins and ends with blanks";
             } else if (first != 0) {
-                message.append(" begins with ").append(blankName(name.front()));
+                message.append(" begins with ").append(blankName(name));
             } else {
-                message.append(" ends with ").append(blankName(name.back()));
+                message.append(" ends with ").append(blankName(name.substr(last)));
             }
             if (unknown) {
                 message += ", and no scheme holds it";

@@ -32,13 +32,20 @@ int compareFolded(std::string_view name, std::string_view folded) {
 }  // namespace
 
 std::string_view trimmed(std::string_view name) {
-    while (!name.empty() && isBlank(name.front())) {
-        name.remove_prefix(1);
+    constexpr std::string_view kNoBreakSpace = "\xc2\xa0";
+    for (;;) {
+        if (!name.empty() && isBlank(name.front())) {
+            name.remove_prefix(1);
+        } else if (name.starts_with(kNoBreakSpace)) {
+            name.remove_prefix(kNoBreakSpace.size());
+        } else if (!name.empty() && isBlank(name.back())) {
+            name.remove_suffix(1);
+        } else if (name.ends_with(kNoBreakSpace)) {
+            name.remove_suffix(kNoBreakSpace.size());
+        } else {
+            return name;
+        }
     }
-    while (!name.empty() && isBlank(name.back())) {
-        name.remove_suffix(1);
-    }
-    return name;
 }
 
 std::string lowerCased(std::string_view name) {

@@ -12,7 +12,7 @@
 
 namespace fdpreserve {
 
-// `name` without the spaces and tabs at either end.
+// `name` without the spaces, tabs and no-break spaces at either end.
 std::string_view trimmed(std::string_view name);
 // `name` with its ASCII capitals in lower case.
 std::string lowerCased(std::string_view name);
