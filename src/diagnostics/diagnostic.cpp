@@ -39,6 +39,8 @@ std::string_view kindName(DiagnosticKind kind) {
             return "byte-order-mark";
         case DiagnosticKind::wholeRelation:
             return "whole-relation";
+        case DiagnosticKind::assignmentMismatch:
+            return "assignment-mismatch";
     }
     return "unknown";
 }

@@ -27,6 +27,7 @@ enum class DiagnosticKind {
     notation,         // a line in another notation: R(A,B,C), {A,B}, A;B;C, A B C, A-->B
     byteOrderMark,    // the file begins with a UTF-8 byte-order mark, read as part of a name
     wholeRelation,    // a scheme holds every name of the others: the relation beside its parts
+    assignmentMismatch,  // with --against: a name or a dependency that is not the assignment's
 };
 
 // "unknown-name", "blank-around-name", ...: the name a report gives the kind.

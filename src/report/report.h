@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/diagnostic.h"
@@ -14,6 +15,7 @@
 #include "problem/scheme_names.h"
 #include "reasoning/preservation_trace.h"
 #include "reasoning/scheme_analysis.h"
+#include "report/against_account.h"
 #include "report/explained_dependencies.h"
 #include "report/lossless_account.h"
 #include "report/pass_trace.h"
@@ -118,6 +120,11 @@ class Report {
     // The lossless join, decided at the first ask.
     const LosslessAccount& lossless();
 
+    // The comparison with the assignment, made by the run before the report (since it gives
+    // warnings); null without one.
+    void setAgainst(AgainstAccount account) { against_ = std::move(account); }
+    const AgainstAccount* against() const { return against_ ? &*against_ : nullptr; }
+
   private:
     SchemeAccount schemeAccount(std::size_t index, AttributeSetView scheme);
     DependencyAccount dependencyAccount(std::size_t index, const FunctionalDependency& dependency,
@@ -133,6 +140,7 @@ class Report {
     OtherNames lookupOtherNames_;         // for a scheme asked by its index
     std::optional<std::vector<std::string_view>> everyName_;
     std::optional<LosslessAccount> lossless_;
+    std::optional<AgainstAccount> against_;
 };
 
 }  // namespace fdpreserve

@@ -38,6 +38,9 @@ class DocumentWriter {
         schemes();
         dependencies();
         lossless();
+        if (report_.against() != nullptr) {
+            against(fileName, *report_.against());
+        }
     }
 
   private:
@@ -447,6 +450,41 @@ class DocumentWriter {
                 break;
         }
         document_.paragraph(text);
+    }
+
+    void against(std::string_view fileName, const AgainstAccount& account) {
+        document_.heading(2, Inline().words("Against the assignment"));
+        document_.paragraph(Inline()
+                                .words("Compared with ")
+                                .name(account.assignment)
+                                .words(": ")
+                                .strong(account.same()
+                                            ? "the same relation and equivalent dependencies"
+                                            : "not the assignment's problem")
+                                .words("."));
+        if (!account.missingNames.empty()) {
+            document_.listItem(Inline().words("Names missing: ").set(account.missingNames));
+        }
+        if (!account.extraNames.empty()) {
+            document_.listItem(Inline().words("Names extra: ").set(account.extraNames));
+        }
+        const auto unimplied = [&](const UnimpliedDependency& dependency,
+                                   std::string_view notImpliedBy, std::string_view ownFile) {
+            document_.listItem(Inline()
+                                   .words("Not implied by ")
+                                   .name(notImpliedBy)
+                                   .words(": ")
+                                   .dependency(dependency.lhs, dependency.rhs)
+                                   .words(" (" + lineWord(dependency.line) + " of ")
+                                   .name(ownFile)
+                                   .words(")"));
+        };
+        for (const UnimpliedDependency& dependency : account.notImpliedBySubmission) {
+            unimplied(dependency, fileName, account.assignment);
+        }
+        for (const UnimpliedDependency& dependency : account.notImpliedByAssignment) {
+            unimplied(dependency, account.assignment, fileName);
+        }
     }
 
     Report& report_;

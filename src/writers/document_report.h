@@ -17,7 +17,9 @@ namespace fdpreserve {
 // counterexample (a table of two rows up to kCounterexampleNames names); its passes as a table
 // when the report includes them; and the lossless join with the chase's steps as a table, or the
 // final tableau (a table up to kTableauRows rows and kTableauNames names, otherwise a list of what
-// each row lacks), and the two-scheme reason where it applies. The words are the text report's.
+// each row lacks), and the two-scheme reason where it applies; and, when the report was compared
+// with an assignment, a section "Against the assignment": the answer and a list item per
+// difference. The words are the text report's.
 void writeDocumentReport(std::string_view fileName, Report& report, Document& document);
 
 }  // namespace fdpreserve

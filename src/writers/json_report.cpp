@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "writers/against_json.h"
 #include "writers/json_diagnostics.h"
 #include "writers/json_names.h"
 #include "writers/lossless_json.h"
@@ -122,6 +123,9 @@ void writeJsonReport(Report& report, std::ostream& out) {
         writeLosslessJson(report.names(), report.lossless(), out);
     }
     writeJsonDiagnostics(report.diagnostics(), out);
+    if (report.against() != nullptr && out) {
+        writeAgainstJson(*report.against(), out);
+    }
     out << "\n}\n";
 }
 

@@ -31,7 +31,8 @@ inline constexpr int kJsonReportFormatVersion = 1;
 //   "shared",
 //     "closure", "adds"}, ...] (PreservationTrace) and "trace_complete": true or false.
 //   "lossless": the lossless join as writeLosslessJson writes it;
-//   "diagnostics": the report's diagnostics as writeJsonDiagnostics writes them.
+//   "diagnostics": the report's diagnostics as writeJsonDiagnostics writes them;
+//   with the comparison with an assignment, "against" as writeAgainstJson writes it.
 // Every set is a list of names in name order, each written by appendJsonString, so any bytes come
 // back exactly. One scheme or dependency per line; the document ends with a line end. Writing
 // stops once `out` fails.

@@ -36,6 +36,9 @@ void writeSummaryLine(std::string_view fileName, Report& report,
         line += ")";
     }
     line += report.lossless().lossless() ? ", lossless join" : ", lossy join";
+    if (const AgainstAccount* against = report.against()) {
+        line += against->same() ? ", same as the assignment" : ", differs from the assignment";
+    }
     if (warnings && *warnings != 0) {
         line.append(", ").append(std::to_string(*warnings));
         line += *warnings == 1 ? " warning" : " warnings";

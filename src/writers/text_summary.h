@@ -11,10 +11,11 @@
 namespace fdpreserve {
 
 // Writes "FILE: preserved" or "FILE: not preserved: 2 lost (line 8 B->D, line 10 E->G)", then
-// ", lossless join" or ", lossy join", then ", N warnings" when `warnings` is given and not 0, and
-// a line end. The file name goes through printable(), and a ": " in it is written "\x3a ", so the
-// line's first ": " always ends the name; the dependencies are shown as the text report shows
-// them.
+// ", lossless join" or ", lossy join", then, when the report was compared with an assignment,
+// ", same as the assignment" or ", differs from the assignment", then ", N warnings" when
+// `warnings` is given and not 0, and a line end. The file name goes through printable(), and a ": "
+// in it is written "\x3a ", so the line's first ": " always ends the name; the dependencies are
+// shown as the text report shows them.
 void writeSummaryLine(std::string_view fileName, Report& report,
                       std::optional<std::size_t> warnings, std::ostream& out);
 

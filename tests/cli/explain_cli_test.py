@@ -37,7 +37,7 @@ PRESERVED_WORD = b"fuggosegorzo"
 KINDS = {"unknown-name", "shorthand", "blank-around-name", "control-byte", "empty-name",
          "blank-line", "arrow-in-scheme", "no-arrow", "several-arrows", "no-schemes",
          "no-dependencies", "empty-problem", "ignored-lines", "comment-line", "notation",
-         "byte-order-mark", "whole-relation"}
+         "byte-order-mark", "whole-relation", "assignment-mismatch"}
 WARNING = re.compile(rb"^(.+):(\d+):(\d+): warning: (.+) \[([a-z-]+)\]$")
 # The shorthand of textbooks, which the reading takes at its word.
 SHORTHAND = b"ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n"
@@ -589,6 +589,10 @@ class Trouble(ExplainTestCase):
             ("an unknown format, case matters", ["--format", "Markdown", "a.txt"],
              b"unknown format 'Markdown': text, json, markdown or latex"),
             ("an empty format", ["--format=", "a.txt"], b"unknown format ''"),
+            ("an assignment without its path", ["a.txt", "--against"],
+             b"--against needs the assignment's problem file"),
+            ("an empty assignment path", ["--against=", "a.txt"],
+             b"--against needs the assignment's problem file"),
         ]
         for label, args, part in cases:
             with self.subTest(label):
@@ -719,6 +723,138 @@ class Diagnostics(ExplainTestCase):
         self.assertEqual(len(document["diagnostics"]), 10)
         both = self.explain("--json", "--no-warnings", path)
         self.assertEqual(self.parsed_report(both.stdout), document)
+
+
+def relation(report):
+    """Every name of a report's problem: its schemes' and its dependencies'."""
+    names = set()
+    for scheme in report["schemes"]:
+        names |= set(names_as_bytes(scheme["names"]))
+    for dependency in report["dependencies"]:
+        names |= set(names_as_bytes(dependency["lhs"])) | set(names_as_bytes(dependency["rhs"]))
+    return names
+
+
+def not_implied(report, other):
+    """(line, lhs, rhs) of each dependency of `report` that `other`'s dependencies do not imply."""
+    given = [(set(names_as_bytes(d["lhs"])), set(names_as_bytes(d["rhs"])))
+             for d in other["dependencies"]]
+    found = []
+    for dependency in report["dependencies"]:
+        lhs, rhs = names_as_bytes(dependency["lhs"]), names_as_bytes(dependency["rhs"])
+        if not set(rhs) <= closure(set(lhs), given):
+            found.append((dependency["line"], lhs, rhs))
+    return found
+
+
+class Against(ExplainTestCase):
+    ASSIGNMENT = b"A,B,C\n\nA->B\nB->C\n"
+    SAME = b"A,B\nA,C\n\nA->B,C\nB->C\n"  # another split, a redundant rhs: lost, but the same
+    # C->B for B->C, and a name with a control byte and one in small letters the assignment lacks
+    DIFFERS = b"A,B\nB,C,\x01X\n\nA->B\nC->B\nA->c\n"
+
+    def test_the_json_member_agrees_with_the_reports_on_every_problem(self):
+        problems = every_problem()
+        paths = [self.write("problem%d.txt" % i, text) for i, (_, text) in enumerate(problems)]
+        assignments = [str(EXAMPLES / "abc-split-on-a.txt"), str(EXAMPLES / "lots-3nf.txt"),
+                       self.write("odd.txt", ODD_PROBLEMS[-1])]
+        answers = set()
+        for assignment in assignments:
+            _, theirs = self.json_report(assignment)
+            for option in (["--against", assignment], ["--against=" + assignment]):
+                result = self.explain("--json-lines", *option, *paths, assignment)
+                self.assertIn(result.returncode, (0, 1), result.stderr)
+                records = result.stdout.split(b"\n")
+                for (label, _), line in zip(problems + [("itself", b"")], records):
+                    with self.subTest(label, assignment=assignment, option=option[0]):
+                        record = self.parsed_record(line)
+                        self.assertEqual(list(record)[-1], "against")
+                        self.check_against(record, theirs, assignment)
+                        answers.add(record["against"]["same"])
+        self.assertEqual(answers, {True, False})
+
+    def check_against(self, report, theirs, assignment):
+        against = report["against"]
+        self.assertEqual(list(against), ["assignment", "same", "missing_names", "extra_names",
+                                         "not_implied_by_submission", "not_implied_by_assignment"])
+        self.assertEqual(against["assignment"], assignment)
+        ours = relation(report)
+        self.assertEqual(names_as_bytes(against["missing_names"]), sorted(relation(theirs) - ours))
+        self.assertEqual(names_as_bytes(against["extra_names"]), sorted(ours - relation(theirs)))
+        for field, found in (("not_implied_by_submission", not_implied(theirs, report)),
+                             ("not_implied_by_assignment", not_implied(report, theirs))):
+            self.assertEqual([(d["line"], names_as_bytes(d["lhs"]), names_as_bytes(d["rhs"]))
+                              for d in against[field]], found, field)
+        differences = sum(len(against[field]) for field in list(against)[2:])
+        self.assertEqual(against["same"], differences == 0)
+        mismatches = [d for d in report["diagnostics"] if d["kind"] == "assignment-mismatch"]
+        self.assertEqual(len(mismatches), differences)
+
+    def test_a_difference_is_a_warning_that_strict_counts(self):
+        assignment = self.write("assignment.txt", self.ASSIGNMENT)
+        same, differs = self.write("same.txt", self.SAME), self.write("differs.txt", self.DIFFERS)
+        cases = [
+            ("the same, lost", same, [], 1),
+            ("the same, lost, strict", same, ["--strict"], 1),
+            ("different, lost", differs, [], 1),
+            ("different, strict", differs, ["--strict"], 3),
+            ("different, strict, JSON", differs, ["--strict", "--json"], 3),
+            ("different, strict, warnings left out of the text", differs,
+             ["--strict", "--no-warnings"], 3),
+            ("different, strict, Markdown", differs, ["--strict", "--format", "markdown"], 3),
+        ]
+        for label, path, options, status in cases:
+            with self.subTest(label):
+                result = self.explain(*options, "--against", assignment, path)
+                self.assertEqual((result.returncode, result.stderr), (status, b""))
+
+    def test_the_text_report_ends_with_the_differences(self):
+        assignment = self.write("assignment.txt", self.ASSIGNMENT)
+        same, differs = self.write("same.txt", self.SAME), self.write("differs.txt", self.DIFFERS)
+        result = self.explain("--against", assignment, same)
+        self.assertTrue(result.stdout.endswith(
+            b"\n\nagainst %s: the same relation and equivalent dependencies\n"
+            % assignment.encode()), result.stdout[-200:])
+        result = self.explain("--against", assignment, differs)
+        block = ("against {a}: not the assignment's problem\n"
+                 "  names extra: {{\\x01X,c}}\n"
+                 "  not implied by {f}: B->C (line 4 of {a})\n"
+                 "  not implied by {a}: C->B (line 5 of {f})\n"
+                 "  not implied by {a}: A->c (line 6 of {f})\n").format(a=assignment, f=differs)
+        self.assertTrue(result.stdout.endswith(b"\n\n" + block.encode()), result.stdout[-400:])
+        warnings = re.findall(rb"^(.+):(\d+):(\d+): warning: (.+) \[assignment-mismatch\]$",
+                              result.stdout, re.M)
+        self.assertEqual([(line, column) for _, line, column, _ in warnings],
+                         [(b"1", b"1"), (b"2", b"5"), (b"5", b"1"), (b"6", b"1"), (b"6", b"4")])
+        self.assertIn(b'the name "\\x01X" is not in the assignment\'s relation', result.stdout)
+
+    def test_summary_says_whether_the_file_is_the_assignments(self):
+        assignment = self.write("assignment.txt", self.ASSIGNMENT)
+        same, differs = self.write("same.txt", self.SAME), self.write("differs.txt", self.DIFFERS)
+        result = self.explain("--summary", "--against", assignment, same, differs)
+        self.assertEqual(result.stdout.decode().splitlines(), [
+            same + ": not preserved: 1 lost (line 5 B->C), lossless join, same as the assignment",
+            differs + ": not preserved: 1 lost (line 6 A->c), lossy join, differs from the "
+            "assignment, 7 warnings",
+        ])
+        quiet = self.explain("--summary", "--no-warnings", "--against", assignment, differs)
+        self.assertTrue(quiet.stdout.endswith(b", differs from the assignment\n"), quiet.stdout)
+
+    def test_an_assignment_that_cannot_be_read_is_trouble_and_no_report(self):
+        (self.dir / "folder").mkdir()
+        problem = self.write("problem.txt", self.SAME)
+        missing = str(self.dir / "missing.txt")
+        cases = [
+            ("missing", missing,
+             b"cannot open assignment file '%s': No such file or directory" % missing.encode()),
+            ("a directory", str(self.dir / "folder"), b"cannot read assignment file"),
+        ]
+        for label, path, part in cases:
+            for options in [(), ("--json",), ("--json-lines",), ("--summary",),
+                            ("--format", "markdown")]:
+                with self.subTest(label, options=options):
+                    result = self.explain(*options, "--against", path, problem)
+                    self.assert_trouble(result, part)
 
 
 class SeveralFiles(ExplainTestCase):

@@ -106,6 +106,15 @@ class Latex(unittest.TestCase):
         inputs = sorted(str(path) for path in ODD_INPUTS.iterdir())
         self.compile(explain("--format", "latex", "--trace", *inputs))
 
+    def test_every_saved_fuzz_input_against_an_assignment_compiles(self):
+        # Their odd names are extra names, and their dependencies not implied, in the section
+        # "Against the assignment".
+        inputs = sorted(str(path) for path in ODD_INPUTS.iterdir())
+        latex = explain("--format", "latex", "--against", str(EXAMPLES / "abc-split-on-a.txt"),
+                        *inputs)
+        self.assertEqual(latex.count(b"\\subsection*{Against the assignment}"), len(inputs))
+        self.compile(latex)
+
     def test_the_document_is_plain_ascii_whatever_the_names(self):
         problem = "\u540d\u524d,A\x00\x1b[31m,\u202e\n\n\u540d\u524d->A\x00\x1b[31m\n".encode()
         latex = explain("--format", "latex", "-", stdin=problem)

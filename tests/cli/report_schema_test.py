@@ -5,11 +5,12 @@ Usage: report_schema_test.py FDPRESERVE-EXPLAIN EXAMPLES-DIR ODD-INPUTS-DIR
 
 Every file of EXAMPLES-DIR and ODD-INPUTS-DIR (the saved fuzz inputs) is reported with --json and
 with --json --trace, and all of them at once with --json-lines, a missing file and a folder among
-them; every report and record must be what the schema allows, and so must the forms that those
-files lack (a scheme over its budget, a repair not worked out). The schema in turn must refuse
-what no report holds: a member it does not name, a word of its own, a form that mixes two. Needs
-Python's jsonschema module (Debian's python3-jsonschema); without it the test is skipped (exit
-status 77), except under CI, where that is a failure.
+them, and against each example as the assignment; every report and record must be what the
+schema allows, and so must the forms that those files lack (a scheme over its budget, a repair
+not worked out). The schema in turn must refuse what no report holds: a member it does not name,
+a word of its own, a form that mixes two. Needs Python's jsonschema module (Debian's
+python3-jsonschema); without it the test is skipped (exit status 77), except under CI, where that
+is a failure.
 """
 import copy
 import json
@@ -103,6 +104,23 @@ class EveryReport(unittest.TestCase):
                     self.assertIsNotNone(SCHEMA.report_fault(record))
         self.assertEqual(kinds, {"cannot-open", "cannot-read"})
 
+    def test_every_file_against_each_example(self):
+        # Each example is the assignment once, so every file meets one that is its own problem
+        # and others that are not.
+        files = every_file()
+        answers = set()
+        for assignment in sorted(EXAMPLES.glob("*.txt")):
+            run = explain("--json-lines", "--against", str(assignment),
+                          *(str(path) for path in files))
+            self.assertIn(run.returncode, (0, 1), run.stderr)
+            for path, line in zip(files, run.stdout.split(b"\n")):
+                with self.subTest(assignment=assignment.name, path=path.name):
+                    record = json.loads(line)
+                    self.assertIsNone(SCHEMA.record_fault(record))
+                    self.assertEqual(list(record)[-1], "against")
+                    answers.add(record["against"]["same"])
+        self.assertEqual(answers, {True, False})
+
 
 def change(document, path, value=None, remove=False):
     """A copy of `document` with the member at `path` (keys and indexes) set to `value`, or
@@ -129,14 +147,21 @@ class WhatTheSchemaRefuses(unittest.TestCase):
         cls.wide = report_of(OVER_BUDGET)
         cls.traced = report_of((EXAMPLES / "abc-split-on-a.txt").read_bytes(), "--trace")
         cls.hinted = report_of(HINTED)
+        assignment = str(EXAMPLES / "abc-split-on-a.txt")
+        cls.same = report_of((EXAMPLES / "abc-split-on-b.txt").read_bytes(), "--against",
+                             assignment)
+        cls.differs = report_of(b"A,B\nA,C\n\nA->B\nC->B\n", "--against", assignment)
 
     def test_the_reports_changed_here_are_allowed_as_they_stand(self):
-        for report in (self.lost, self.lossy, self.third, self.wide, self.traced, self.hinted):
+        for report in (self.lost, self.lossy, self.third, self.wide, self.traced, self.hinted,
+                       self.same, self.differs):
             self.assertIsNone(SCHEMA.report_fault(report))
 
     def test_a_report_changed_in_one_place(self):
         lost, lossy, third, wide = self.lost, self.lossy, self.third, self.wide
         traced, hinted = self.traced, self.hinted
+        same, differs = self.same, self.differs
+        unimplied = differs["against"]["not_implied_by_assignment"][0]
         bcnf_rule = lost["schemes"][1]["projection"][0]
         cases = [
             ("a member the report does not have", change(lost, ["verdicts"], [])),
@@ -188,6 +213,19 @@ class WhatTheSchemaRefuses(unittest.TestCase):
             ("an empty hint", change(hinted, ["diagnostics", 0, "hint"], "")),
             ("a diagnostic without its message",
              change(hinted, ["diagnostics", 0, "message"], remove=True)),
+            ("an against member of its own", change(same, ["against", "verdict"], "same")),
+            ("against without its assignment",
+             change(same, ["against", "assignment"], remove=True)),
+            ("the same with a name missing", change(same, ["against", "missing_names"], ["D"])),
+            ("the same with a dependency not implied",
+             change(same, ["against", "not_implied_by_submission"], [unimplied])),
+            ("a difference with nothing to show",
+             change(change(differs, ["against", "not_implied_by_assignment"], []),
+                    ["against", "not_implied_by_submission"], [])),
+            ("a dependency not implied without its line",
+             change(differs, ["against", "not_implied_by_assignment", 0, "line"], remove=True)),
+            ("a dependency not implied with an empty side",
+             change(differs, ["against", "not_implied_by_assignment", 0, "rhs"], [])),
         ]
         for label, report in cases:
             with self.subTest(label):

@@ -20,6 +20,8 @@
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
 #include "programs/fdpreserve-explain/json_line.h"
+#include "report/against_account.h"
+#include "report/mismatch_diagnostics.h"
 #include "report/report.h"
 #include "util/byte_source.h"
 #include "util/file_byte_source.h"
@@ -29,6 +31,7 @@
 #include "util/message.h"
 #include "util/open_file.h"
 #include "util/version.h"
+#include "writers/against_text.h"
 #include "writers/document_report.h"
 #include "writers/json_report.h"
 #include "writers/latex_document.h"
@@ -72,14 +75,18 @@ std::string usageText() {
         "  --no-warnings  leave the warnings out of the text, Markdown and LaTeX reports\n"
         "  --trace        add, for every dependency, the passes of the textbook's test: every\n"
         "                 scheme of every pass, until a pass adds nothing (at most 1000 rows)\n"
+        "  --against ASSIGNMENT\n"
+        "                 compare each FILE with the problem file ASSIGNMENT: the same names\n"
+        "                 and dependencies that imply each other; each difference is a warning\n"
+        "                 (assignment-mismatch), and the report ends with the differences\n"
         "  -h, --help     show this text\n"
         "  --version      show the version\n"
         "  --             every argument after it is a path\n"
         "\n"
         "Exit status: the worst over the files, 2 over 3 over 1 over 0: 0 when every dependency\n"
         "is preserved, 1 when at least one is lost, 3 with --strict when a file has a warning, 2\n"
-        "for trouble (wrong usage, a problem file that cannot be opened or read, standard output\n"
-        "that cannot be written, memory that runs out).\n");
+        "for trouble (wrong usage, a problem file or an assignment that cannot be opened or read,\n"
+        "standard output that cannot be written, memory that runs out).\n");
     return usage;
 }
 
@@ -114,6 +121,7 @@ struct CommandLine {
     bool noWarnings = false;
     std::vector<std::string_view> paths;
     PassTrace passTrace = PassTrace::omitted;
+    std::optional<std::string_view> against;  // the assignment's path
 };
 
 // The command line, or nothing after a message saying what is wrong with it. Options may stand
@@ -168,6 +176,19 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.noWarnings = true;
         } else if (argument == "--trace") {
             line.passTrace = PassTrace::included;
+        } else if (argument == "--against" || argument.starts_with("--against=")) {
+            std::string_view path;
+            if (argument == "--against") {
+                path = i + 1 == argc ? std::string_view() : std::string_view(argv[++i]);
+            } else {
+                path = argument.substr(std::string_view("--against=").size());
+            }
+            if (path.empty()) {
+                reportFailure(kProgram,
+                              "--against needs the assignment's problem file" + usageHint);
+                return std::nullopt;
+            }
+            line.against = path;
         } else {
             reportFailure(kProgram, "unknown option '" + printable(argument) + "'" + usageHint);
             return std::nullopt;
@@ -233,14 +254,15 @@ FileTrouble fileTrouble(std::string_view kind, std::string_view what, std::strin
     return {kind, std::string(what) + " '" + printable(path) + "': " + std::strerror(error)};
 }
 
-// Reads the problem from `path`; or gives nothing, with `trouble` saying why. The whole file is
-// read and kept, past the line that ends the dependencies too, since the diagnostics show its
-// lines.
-std::optional<ReadFile> readProblemFile(std::string_view path, FileTrouble& trouble) {
+// Reads the problem from `path`, which the messages call `what` ("problem file"); or gives nothing,
+// with `trouble` saying why. The whole file is read and kept, past the line that ends the
+// dependencies too, since the diagnostics show its lines.
+std::optional<ReadFile> readProblemFile(std::string_view path, std::string_view what,
+                                        FileTrouble& trouble) {
     const bool standardInput = path == kStandardInput;
     OpenFile file(standardInput ? -1 : ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!standardInput && !file.isOpen()) {
-        trouble = fileTrouble("cannot-open", "cannot open problem file", path, errno);
+        trouble = fileTrouble("cannot-open", "cannot open " + std::string(what), path, errno);
         return std::nullopt;
     }
     const int fd = standardInput ? STDIN_FILENO : file.fd();
@@ -251,11 +273,11 @@ std::optional<ReadFile> readProblemFile(std::string_view path, FileTrouble& trou
     readAll(source, regular ? static_cast<std::size_t>(status.st_size) : 0, read->file);
     if (source.error() != 0) {
         // A report of the part that was read would explain another problem than the file's.
-        trouble =
-            standardInput
-                ? FileTrouble{"cannot-read", "cannot read standard input: " +
-                                                 std::string(std::strerror(source.error()))}
-                : fileTrouble("cannot-read", "cannot read problem file", path, source.error());
+        trouble = standardInput
+                      ? FileTrouble{"cannot-read", "cannot read standard input: " +
+                                                       std::string(std::strerror(source.error()))}
+                      : fileTrouble("cannot-read", "cannot read " + std::string(what), path,
+                                    source.error());
         return std::nullopt;
     }
     read->problem = readProblem(read->bytes());
@@ -294,8 +316,8 @@ int worse(int status, int other) {
 
 // Reads, explains and reports the problem file `path`, the `index`th of the command line, and
 // returns its status; trouble is said on standard error.
-int explainFile(const CommandLine& line, std::size_t index, StandardOutput& output,
-                Document* document) {
+int explainFile(const CommandLine& line, std::size_t index, const Assignment* assignment,
+                StandardOutput& output, Document* document) {
     const std::string_view path = line.paths[index];
     const std::string_view shownFile = path == kStandardInput ? kStandardInputName : path;
     const bool several = line.paths.size() > 1;
@@ -309,7 +331,7 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
     bool recordBegun = false;
     try {
         FileTrouble trouble;
-        const std::optional<ReadFile> read = readProblemFile(path, trouble);
+        const std::optional<ReadFile> read = readProblemFile(path, "problem file", trouble);
         if (!read) {
             reportFailure(kProgram, trouble.message);
             if (line.format == Format::jsonLines) {
@@ -319,12 +341,21 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
         }
         const Problem& problem = read->problem;
         std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
+        std::optional<AgainstAccount> against;
+        if (assignment != nullptr) {
+            doing = "comparing with the assignment";
+            against = compareWithAssignment(*assignment, problem);
+            addMismatchDiagnostics(*against, read->bytes(), diagnostics);
+        }
         const std::size_t warnings = diagnostics.size();
         doing = "explaining";
         if (line.noWarnings && document != nullptr) {
             diagnostics.clear();
         }
         Report report(problem, std::move(diagnostics), line.passTrace);
+        if (against) {
+            report.setAgainst(std::move(*against));
+        }
         // Explanations that did not fit the budget are made again as the report walks them, so
         // from here on that is part of the writing.
         doing = "writing the report";
@@ -353,6 +384,9 @@ int explainFile(const CommandLine& line, std::size_t index, StandardOutput& outp
                 writeTextDiagnostics(shownFile, read->bytes(), report.diagnostics(), out);
             }
             writeTextReport(report, out);
+            if (report.against() != nullptr && out) {
+                writeAgainstText(shownFile, *report.against(), out);
+            }
         }
         if (line.strict && warnings != 0) {
             return kExitDiagnostics;
@@ -396,6 +430,27 @@ int runExplanation(int argc, char** argv) {
         return kExitTrouble;
     }
 
+    // The assignment is read once, before any report: without it no report could say what it
+    // should, so trouble with it ends the run.
+    std::optional<ReadFile> assignmentFile;
+    std::optional<Assignment> assignment;
+    if (line->against) {
+        try {
+            FileTrouble trouble;
+            assignmentFile = readProblemFile(*line->against, "assignment file", trouble);
+            if (!assignmentFile) {
+                reportFailure(kProgram, trouble.message);
+                return kExitTrouble;
+            }
+            assignment.emplace(
+                *line->against == kStandardInput ? kStandardInputName : *line->against,
+                assignmentFile->problem);
+        } catch (const std::bad_alloc&) {
+            reportOutOfMemory(kProgram, "reading the assignment file");
+            return kExitTrouble;
+        }
+    }
+
     std::optional<MarkdownDocument> markdown;
     std::optional<LatexDocument> latex;
     Document* document = nullptr;
@@ -413,7 +468,8 @@ int runExplanation(int argc, char** argv) {
         if (!output.finish()) {
             return kExitTrouble;
         }
-        status = worse(status, explainFile(*line, index, output, document));
+        status = worse(status, explainFile(*line, index, assignment ? &*assignment : nullptr,
+                                           output, document));
     }
     if (document != nullptr) {
         document->end();
