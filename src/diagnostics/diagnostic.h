@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ enum class DiagnosticKind {
 // "unknown-name", "blank-around-name", ...: the name a report gives the kind.
 std::string_view kindName(DiagnosticKind kind);
 
+// The bytes [begin, end) of the problem file and what the hint would put in their place: the
+// line as its writer probably meant it, for `--fix`. Offsets count bytes from the file's start.
+struct Correction {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string text;
+
+    bool operator==(const Correction&) const = default;
+};
+
 // A place in the problem file and what is said about it. Lines and columns count from 1 and in
 // bytes, columns from the start of the line (a carriage return of a CR LF line end is in no
 // line); the range is [column, endColumn), empty when the place is a point (the end of a line).
@@ -45,6 +56,8 @@ struct Diagnostic {
     std::size_t endColumn;
     std::string message;
     std::string hint;  // empty when there is none
+    // Where the hint is a corrected text: the correction that writes it into the file.
+    std::optional<Correction> correction = std::nullopt;
 
     bool operator==(const Diagnostic&) const = default;
 };

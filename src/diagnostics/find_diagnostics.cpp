@@ -18,7 +18,8 @@
 namespace fdpreserve {
 namespace {
 
-constexpr std::string_view kNoBreakSpace = "\xc2\xa0";  // U+00A0
+constexpr std::string_view kNoBreakSpace = "\xc2\xa0";       // U+00A0
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";  // U+FEFF at the file's start
 
 bool isBlank(char byte) {
     return byte == ' ' || byte == '\t';
@@ -140,7 +141,7 @@ std::string_view listName(ListPlace place) {
 
 class Finder {
   public:
-    explicit Finder(NameHints& hints) : hints_(hints) {}
+    Finder(std::string_view file, NameHints& hints) : file_(file), hints_(hints) {}
 
     bool arrowInSchemeSaid() const { return arrowInSchemeSaid_; }
 
@@ -162,7 +163,8 @@ class Finder {
             add(DiagnosticKind::notation, line, 0, text.size(),
                 "the line " + respelled->notation + ", so it is read as the names " +
                     namesOf(text) + "; a scheme is its names separated by commas",
-                "write " + respelled->corrected);
+                "write " + respelled->corrected,
+                replacing(line, 0, text.size(), respelled->corrected));
             return;
         }
         const std::size_t arrow = text.find(kArrow);
@@ -199,7 +201,8 @@ class Finder {
                     " determining " + namesOf(sides.rhs) +
                     "; a dependency is its left side, \"->\" and its right side, names "
                     "separated by commas",
-                "write " + respelled->corrected);
+                "write " + respelled->corrected,
+                replacing(line, 0, text.size(), respelled->corrected));
             return;
         }
         const std::size_t arrow = sides.arrow;
@@ -215,9 +218,28 @@ class Finder {
 
     // A diagnostic over the bytes [begin, end) of `line`.
     void add(DiagnosticKind kind, const SourceLine& line, std::size_t begin, std::size_t end,
-             std::string message, std::string hint) {
-        found_.push_back(
-            {kind, line.number, begin + 1, end + 1, std::move(message), std::move(hint)});
+             std::string message, std::string hint,
+             std::optional<Correction> correction = std::nullopt) {
+        found_.push_back({kind, line.number, begin + 1, end + 1, std::move(message),
+                          std::move(hint), std::move(correction)});
+    }
+
+    // The correction that puts `text` in place of the bytes [begin, end) of `line`.
+    Correction replacing(const SourceLine& line, std::size_t begin, std::size_t end,
+                         std::string text) const {
+        const auto start = static_cast<std::size_t>(line.text.data() - file_.data());
+        return {start + begin, start + end, std::move(text)};
+    }
+    // The line end after `line`: "\r\n", "\n", or none after the last line.
+    std::string_view lineEndOf(const SourceLine& line) const {
+        const std::string_view after = file_.substr(
+            static_cast<std::size_t>(line.text.data() - file_.data()) + line.text.size());
+        return after.starts_with("\r\n") ? "\r\n" : after.starts_with("\n") ? "\n" : "";
+    }
+    // The correction that deletes `line` with its line end.
+    Correction deleting(const SourceLine& line) const {
+        const auto start = static_cast<std::size_t>(line.text.data() - file_.data());
+        return {start, start + line.text.size() + lineEndOf(line).size(), ""};
     }
     // A diagnostic at a point: `column` counts from 1.
     void addAt(DiagnosticKind kind, std::size_t lineNumber, std::size_t column, std::string message,
@@ -236,7 +258,12 @@ class Finder {
   private:
     // Says so when the line begins as a comment does; `what` is what the line is read as.
     bool commented(const SourceLine& line, std::string_view what) {
-        const std::string_view marker = commentMarker(line.text);
+        // A byte-order mark before the first line's comment is said by its own diagnostic.
+        std::string_view text = line.text;
+        if (line.number == 1 && text.starts_with(kByteOrderMark)) {
+            text.remove_prefix(kByteOrderMark.size());
+        }
+        const std::string_view marker = commentMarker(text);
         if (marker.empty()) {
             return false;
         }
@@ -244,7 +271,7 @@ class Finder {
             "the line begins with " + quoted(marker) +
                 " as a comment does, but a problem file has no comments: it is read as a " +
                 std::string(what),
-            "delete the line");
+            "delete the line", deleting(line));
         return true;
     }
 
@@ -324,22 +351,31 @@ class Finder {
                    first + kArrow.size() != statement.size() &&
                    statement.find(kArrow, first + kArrow.size()) == std::string_view::npos;
         };
+        std::optional<Correction> correction;
+        // The dependencies go on lines of their own, ended as this line is (the last line of a
+        // file may have no line end).
+        const std::string_view lineBreak = lineEndOf(line).empty() ? "\n" : lineEndOf(line);
         if (statements.size() > 1 && std::all_of(statements.begin(), statements.end(), oneArrow)) {
             hint = "write one dependency per line: ";
+            std::string lines;
             for (std::size_t i = 0; i < statements.size(); ++i) {
                 hint.append(i == 0 ? "" : ", then ").append(statements[i]);
+                lines.append(i == 0 ? "" : lineBreak).append(statements[i]);
             }
+            correction = replacing(line, 0, text.size(), std::move(lines));
         } else if (std::none_of(dependencies.begin(), dependencies.end(),
                                 [](const auto& dependency) {
                                     return dependency.first.empty() || dependency.second.empty();
                                 })) {
             hint = "write one dependency per line: ";
+            std::string lines;
             for (std::size_t i = 0; i < dependencies.size(); ++i) {
-                hint.append(i == 0 ? "" : ", then ")
-                    .append(dependencies[i].first)
-                    .append(kArrow)
-                    .append(dependencies[i].second);
+                std::string dependency(dependencies[i].first);
+                dependency.append(kArrow).append(dependencies[i].second);
+                hint.append(i == 0 ? "" : ", then ").append(dependency);
+                lines.append(i == 0 ? "" : lineBreak).append(dependency);
             }
+            correction = replacing(line, 0, text.size(), std::move(lines));
         }
         // The name that holds the second arrow, between the commas around it.
         const std::size_t comma = text.rfind(',', second);
@@ -348,7 +384,7 @@ class Finder {
         const std::string_view name = text.substr(nameStart, text.find(',', second) - nameStart);
         add(DiagnosticKind::severalArrows, line, second, second + kArrow.size(),
             "the line holds a second \"->\", which is read as part of the name " + quoted(name),
-            std::move(hint));
+            std::move(hint), std::move(correction));
     }
 
     // The list of names in the bytes [begin, end) of `line`, cut at every comma.
@@ -384,14 +420,16 @@ class Finder {
         const std::string where(listName(place));
         if (at == begin) {
             add(DiagnosticKind::emptyName, line, at, at + 1,
-                where + " begins with a comma, which gives the empty name", "delete the comma");
+                where + " begins with a comma, which gives the empty name", "delete the comma",
+                replacing(line, at, at + 1, ""));
         } else if (at == end) {
             add(DiagnosticKind::emptyName, line, at - 1, at,
-                where + " ends with a comma, which gives the empty name", "delete the comma");
+                where + " ends with a comma, which gives the empty name", "delete the comma",
+                replacing(line, at - 1, at, ""));
         } else {
             add(DiagnosticKind::emptyName, line, at - 1, at + 1,
                 where + " holds two commas in a row, which give the empty name",
-                "delete one of the commas");
+                "delete one of the commas", replacing(line, at - 1, at, ""));
         }
     }
 
@@ -428,15 +466,18 @@ class Finder {
             }
             const std::string_view bare = name.substr(first, last - first);
             std::string hint = "spaces and tabs are part of a name; only commas separate names";
+            std::optional<Correction> correction;
             if (!bare.empty() && hints_.isName(bare)) {
                 hint = didYouMean(bare);
+                correction = replacing(line, begin, end, std::string(bare));
             } else if (unknown) {
                 if (std::string meaning = hints_.probableMeaning(name); !meaning.empty()) {
                     hint = meaningHint(name, meaning);
+                    correction = meaningCorrection(line, begin, end, meaning);
                 }
             }
             add(DiagnosticKind::blankAroundName, line, begin, end, std::move(message),
-                std::move(hint));
+                std::move(hint), std::move(correction));
         }
         const auto control =
             std::find_if(name.begin() + static_cast<std::ptrdiff_t>(first),
@@ -446,7 +487,8 @@ class Finder {
             add(DiagnosticKind::shorthand, line, begin, end,
                 "the scheme name " + quoted(name) +
                     " is one name, while the dependencies name its letters",
-                "names are cut only at commas; did you mean " + spelledOut(name) + "?");
+                "names are cut only at commas; did you mean " + spelledOut(name) + "?",
+                replacing(line, begin, end, spelledOut(name)));
         }
         if (hasControl) {
             const std::size_t at = begin + static_cast<std::size_t>(control - name.begin());
@@ -468,15 +510,25 @@ class Finder {
         }
         const std::string meaning = hints_.probableMeaning(name);
         add(DiagnosticKind::unknownName, line, begin, end,
-            "no scheme holds the name " + quoted(name), meaningHint(name, meaning));
+            "no scheme holds the name " + quoted(name), meaningHint(name, meaning),
+            meaningCorrection(line, begin, end, meaning));
     }
 
+    // The correction of a name to its probable meaning, unless that meaning has blanks around it:
+    // then the slip is in the scheme that holds it so, and correcting to it would spell the slip.
+    std::optional<Correction> meaningCorrection(const SourceLine& line, std::size_t begin,
+                                                std::size_t end, const std::string& meaning) const {
+        if (meaning.empty() || trimmed(meaning) != meaning) {
+            return std::nullopt;
+        }
+        return replacing(line, begin, end, meaning);
+    }
+
+    std::string_view file_;
     NameHints& hints_;
     bool arrowInSchemeSaid_ = false;
     std::vector<Diagnostic> found_;
 };
-
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // Whether every name of every other scheme line of `file` is a name of `widest`: the relation
 // typed beside its parts. Stops at the first name that it does not hold.
@@ -512,7 +564,7 @@ bool holdsEveryOtherScheme(std::string_view file, const BlockLine& widest) {
 enum class SchemeLines { screened, lineByLine };
 
 std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLines schemeLines) {
-    Finder finder(hints);
+    Finder finder(file, hints);
     ProblemBlocks lines(file);
     BlockLine line;
     std::size_t schemes = 0;
@@ -570,7 +622,8 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
         finder.add(DiagnosticKind::byteOrderMark, SourceLine{1, file}, 0, kByteOrderMark.size(),
                    "the file begins with a byte-order mark (U+FEFF), which is read as part of "
                    "the first name",
-                   "save the file as UTF-8 without a byte-order mark");
+                   "save the file as UTF-8 without a byte-order mark",
+                   Correction{0, kByteOrderMark.size(), ""});
     }
     if (schemes > 1 && holdsEveryOtherScheme(file, widestScheme)) {
         finder.add(DiagnosticKind::wholeRelation, widestScheme, 0, widestScheme.text.size(),

@@ -573,6 +573,37 @@ class Trace(ExplainTestCase):
             [("1", "{C,D}"), ("2", "{B,C,D}"), ("3", "{A,B,C,D}"), ("4", "{A,B,C,D}")])
 
 
+class Fix(ExplainTestCase):
+    def test_fix_writes_what_the_hints_say_and_the_result_reads_clean(self):
+        cases = [
+            ("a byte-order mark before a comment line", b"\xef\xbb\xbf# ex 3\nA,B\n\nA->B\n",
+             b"A,B\n\nA->B\n"),
+            ("a relation, a set and a long arrow", b"R(A,B)\n{B,C}\n\nA-->B\nB->C\n",
+             b"A,B\nB,C\n\nA->B\nB->C\n"),
+            ("shorthand", SHORTHAND, b"A,B,C\nA,D,E\n\nA->B,C\nC,D->E\nB->D\nE->A\n"),
+            ("dependencies on one line, each then ended as that line was",
+             b"A,B,C\r\n\r\nA->B; B-->C\r\n", b"A,B,C\r\n\r\nA->B\r\nB->C\r\n"),
+            ("blanks around a name", b"A, B\n\nA->B\n", b"A,B\n\nA->B\n"),
+            ("a name in another case", b"A,B\n\nA->b\n", b"A,B\n\nA->B\n"),
+            ("commas that give empty names, one by one", b",A,,B\n\nA->B,\n", b"A,B\n\nA->B\n"),
+            ("nothing to correct", b"A,B\nB,C\n\nA->B\n", b"A,B\nB,C\n\nA->B\n"),
+        ]
+        for label, text, expected in cases:
+            with self.subTest(label):
+                path = self.write("slip.txt", text)
+                result = self.explain("--fix", path)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertEqual(result.stdout, expected)
+                self.assertEqual(pathlib.Path(path).read_bytes(), text)
+                again = self.explain("--strict", "-", input=result.stdout)
+                self.assertIn(again.returncode, (0, 1), again.stdout)
+
+    def test_fix_leaves_what_no_hint_corrects(self):
+        # A dependency without an arrow has no corrected text: the hint only says how to write one.
+        text = b"A,B\n\nAB\n"
+        self.assertEqual(self.explain("--fix", self.write("slip.txt", text)).stdout, text)
+
+
 class Trouble(ExplainTestCase):
     def test_wrong_usage(self):
         cases = [
@@ -580,6 +611,10 @@ class Trouble(ExplainTestCase):
             ("an unknown option", ["--jsn", "a.txt"], b"unknown option '--jsn'"),
             ("a summary in JSON", ["--json", "--summary", "a.txt"],
              b"--json and --summary exclude each other"),
+            ("a fix of two files", ["--fix", "a.txt", "b.txt"],
+             b"--fix writes one corrected problem file: one FILE, and no --summary or --format"),
+            ("a fix in JSON", ["--json", "--fix", "a.txt"],
+             b"--fix writes one corrected problem file"),
             ("a summary in JSON Lines", ["--summary", "--json-lines", "a.txt"],
              b"--json-lines and --summary exclude each other"),
             ("a summary in Markdown", ["--format=markdown", "--summary", "a.txt"],

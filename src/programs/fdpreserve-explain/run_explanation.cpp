@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/corrections.h"
 #include "diagnostics/find_diagnostics.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
@@ -73,6 +74,8 @@ std::string usageText() {
         "                 many warnings it has\n"
         "  --strict       exit with status 3 when a file has a warning (and none has trouble)\n"
         "  --no-warnings  leave the warnings out of the text, Markdown and LaTeX reports\n"
+        "  --fix          write the problem FILE with every hint that is a corrected text put in\n"
+        "                 its place, instead of its report (the file itself is left as it is)\n"
         "  --trace        add, for every dependency, the passes of the textbook's test: every\n"
         "                 scheme of every pass, until a pass adds nothing (at most 1000 rows)\n"
         "  --against ASSIGNMENT\n"
@@ -119,6 +122,7 @@ struct CommandLine {
     bool summary = false;
     bool strict = false;
     bool noWarnings = false;
+    bool fix = false;
     std::vector<std::string_view> paths;
     PassTrace passTrace = PassTrace::omitted;
     std::optional<std::string_view> against;  // the assignment's path
@@ -170,6 +174,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.format = *format;
         } else if (argument == "--summary") {
             line.summary = true;
+        } else if (argument == "--fix") {
+            line.fix = true;
         } else if (argument == "--strict") {
             line.strict = true;
         } else if (argument == "--no-warnings") {
@@ -208,6 +214,13 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     }
     if (line.format != Format::text && line.summary) {
         reportFailure(kProgram, "--format and --summary exclude each other" + usageHint);
+        return std::nullopt;
+    }
+    if (line.fix && (line.summary || line.format != Format::text || line.paths.size() != 1)) {
+        reportFailure(kProgram,
+                      "--fix writes one corrected problem file: one FILE, and no --summary or "
+                      "--format" +
+                          usageHint);
         return std::nullopt;
     }
     return line;
@@ -314,6 +327,25 @@ int worse(int status, int other) {
     return rank(other) > rank(status) ? other : status;
 }
 
+// `file`, whose diagnostics are `diagnostics`, with their corrections applied, and then those of
+// the corrected text, until a round corrects nothing: a correction can uncover another (a
+// comment line behind a byte-order mark, a long arrow in one of several dependencies on a line).
+// Each round makes the file shorter or leaves fewer slips, and a few rounds end any real file;
+// the bound only keeps a pathological one finite.
+std::string correctedFile(std::string_view file, const std::vector<Diagnostic>& diagnostics) {
+    constexpr int kRounds = 8;
+    std::string corrected = applyCorrections(file, diagnostics);
+    for (int round = 1; round < kRounds && corrected != file; ++round) {
+        const std::string previous = std::move(corrected);
+        const Problem problem = readProblem(previous);
+        corrected = applyCorrections(previous, findDiagnostics(previous, problem));
+        if (corrected == previous) {
+            break;
+        }
+    }
+    return corrected;
+}
+
 // Reads, explains and reports the problem file `path`, the `index`th of the command line, and
 // returns its status; trouble is said on standard error.
 int explainFile(const CommandLine& line, std::size_t index, const Assignment* assignment,
@@ -341,6 +373,11 @@ int explainFile(const CommandLine& line, std::size_t index, const Assignment* as
         }
         const Problem& problem = read->problem;
         std::vector<Diagnostic> diagnostics = findDiagnostics(read->bytes(), problem);
+        if (line.fix) {
+            doing = "correcting the problem file";
+            out << correctedFile(read->bytes(), diagnostics);
+            return kExitAllPreserved;
+        }
         std::optional<AgainstAccount> against;
         if (assignment != nullptr) {
             doing = "comparing with the assignment";

@@ -1,0 +1,33 @@
+// applyCorrections: the corrections sorted by where they start, then spliced into a copy.
+#include "diagnostics/corrections.h"
+
+#include <algorithm>
+
+namespace fdpreserve {
+
+std::string applyCorrections(std::string_view file, const std::vector<Diagnostic>& diagnostics) {
+    std::vector<const Correction*> corrections;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.correction) {
+            corrections.push_back(&*diagnostic.correction);
+        }
+    }
+    std::stable_sort(corrections.begin(), corrections.end(),
+                     [](const Correction* a, const Correction* b) { return a->begin < b->begin; });
+    std::string corrected;
+    corrected.reserve(file.size());
+    std::size_t copied = 0;
+    for (const Correction* correction : corrections) {
+        // A deletion of nothing at the place where another correction starts still counts.
+        if (correction->begin < copied || correction->end > file.size()) {
+            continue;
+        }
+        corrected.append(file.substr(copied, correction->begin - copied));
+        corrected.append(correction->text);
+        copied = correction->end;
+    }
+    corrected.append(file.substr(copied));
+    return corrected;
+}
+
+}  // namespace fdpreserve
