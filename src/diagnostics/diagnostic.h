@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fdpreserve {
 
@@ -50,14 +51,27 @@ struct Correction {
 // The message says what the file says in one sentence; the hint, when there is one, says what was
 // probably meant. Both hold a name's bytes as they stand, for the writers to escape.
 struct Diagnostic {
-    DiagnosticKind kind;
-    std::size_t line;
-    std::size_t column;
-    std::size_t endColumn;
+    Diagnostic() = default;
+    // The correction is last and may be left out, as most diagnostics have none.
+    Diagnostic(DiagnosticKind kindOf, std::size_t lineOf, std::size_t columnOf,
+               std::size_t endColumnOf, std::string messageOf, std::string hintOf,
+               std::optional<Correction> correctionOf = std::nullopt)
+        : kind(kindOf),
+          line(lineOf),
+          column(columnOf),
+          endColumn(endColumnOf),
+          message(std::move(messageOf)),
+          hint(std::move(hintOf)),
+          correction(std::move(correctionOf)) {}
+
+    DiagnosticKind kind = DiagnosticKind::unknownName;
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t endColumn = 0;
     std::string message;
     std::string hint;  // empty when there is none
     // Where the hint is a corrected text: the correction that writes it into the file.
-    std::optional<Correction> correction = std::nullopt;
+    std::optional<Correction> correction;
 
     bool operator==(const Diagnostic&) const = default;
 };
