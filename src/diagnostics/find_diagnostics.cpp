@@ -48,17 +48,20 @@ bool plainSchemeBlock(std::string_view block) {
     const std::size_t size = block.size();
     unsigned odd =
         static_cast<unsigned>(bytes[0] == ',') | static_cast<unsigned>(bytes[size - 1] == ',');
+    // Blanks and control bytes but the line feed, and DEL.
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned byte = bytes[i];
-        // Blanks and control bytes; the frames, separators and comment markers of other
-        // notations; the first byte of a full-width or an ideographic comma and of a no-break
-        // space.
         odd |= (static_cast<unsigned>(byte <= ' ') & static_cast<unsigned>(byte != '\n')) |
-               static_cast<unsigned>(byte == 0x7f) | static_cast<unsigned>(byte == '(') |
-               static_cast<unsigned>(byte == '{') | static_cast<unsigned>(byte == ';') |
-               static_cast<unsigned>(byte == '#') | static_cast<unsigned>(byte == '%') |
-               static_cast<unsigned>(byte == 0xef) | static_cast<unsigned>(byte == 0xe3) |
-               static_cast<unsigned>(byte == 0xc2);
+               static_cast<unsigned>(byte == 0x7f);
+    }
+    // The frames, separators and comment markers of other notations, and every byte beyond
+    // ASCII, among them those of full-width commas and no-break spaces: a pass of their own, as
+    // one long chain of comparisons is no longer turned into vector code.
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned byte = bytes[i];
+        odd |= static_cast<unsigned>(byte == '(') | static_cast<unsigned>(byte == '{') |
+               static_cast<unsigned>(byte == ';') | static_cast<unsigned>(byte == '#') |
+               static_cast<unsigned>(byte == '%') | static_cast<unsigned>(byte >= 0x80);
     }
     for (std::size_t i = 1; i < size; ++i) {
         const unsigned before = bytes[i - 1];
@@ -574,21 +577,18 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
     std::size_t dependenciesEnd = 0;  // and the one that ends the dependencies
     std::size_t ignored = 0;
     BlockLine firstIgnored;
-    BlockLine widestScheme;  // the scheme line with the most names, the first of them
-    std::size_t widestNames = 0;
+    BlockLine widestScheme;  // the longest scheme line, the first of them
     while (lines.next(line)) {
         switch (line.role) {
-            case LineRole::scheme: {
+            case LineRole::scheme:
                 ++schemes;
                 lastScheme = line;
-                const auto names = static_cast<std::size_t>(
-                    std::count(line.text.begin(), line.text.end(), kNameSeparator) + 1);
-                if (names > widestNames) {
-                    widestNames = names;
+                // The relation typed beside its parts is its longest line, barring repeated
+                // names; the length is known without a look at the bytes.
+                if (line.text.size() > widestScheme.text.size() || schemes == 1) {
                     widestScheme = line;
                 }
                 break;
-            }
             case LineRole::endOfSchemes:
                 schemesEnd = line.number;
                 break;
