@@ -45,16 +45,22 @@ class Recipes(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.dir)
 
+    def platform(self, label, course, student, text):
+        """A platform's folder for one submission: the recipe's module and the assignment in
+        `course`, the student's file (unless `text` is None) in `student`."""
+        root = self.dir / label.replace(" ", "-")
+        (root / course).mkdir(parents=True)
+        (root / student).mkdir()
+        shutil.copy(RECIPES / "fdgrade.py", root / course)
+        (root / course / "assignment.txt").write_text(ASSIGNMENT)
+        if text is not None:
+            (root / student / "decomposition.txt").write_text(text)
+        return root
+
     def test_gradescope_results(self):
         for label, text, expected in CLASS + [("no file handed in", None, None)]:
             with self.subTest(label):
-                root = self.dir / label.replace(" ", "-")
-                (root / "source").mkdir(parents=True)
-                (root / "submission").mkdir()
-                shutil.copy(RECIPES / "fdgrade.py", root / "source")
-                (root / "source" / "assignment.txt").write_text(ASSIGNMENT)
-                if text is not None:
-                    (root / "submission" / "decomposition.txt").write_text(text)
+                root = self.platform(label, "source", "submission", text)
                 result = run([sys.executable, RECIPES / "gradescope_run_autograder"],
                              {"AUTOGRADER_ROOT": str(root)})
                 self.assertEqual(result.returncode, 0, result.stderr)
@@ -71,13 +77,7 @@ class Recipes(unittest.TestCase):
     def test_prairielearn_results(self):
         for label, text, expected in CLASS + [("no file handed in", None, None)]:
             with self.subTest(label):
-                root = self.dir / label.replace(" ", "-")
-                (root / "tests").mkdir(parents=True)
-                (root / "student").mkdir()
-                shutil.copy(RECIPES / "fdgrade.py", root / "tests")
-                (root / "tests" / "assignment.txt").write_text(ASSIGNMENT)
-                if text is not None:
-                    (root / "student" / "decomposition.txt").write_text(text)
+                root = self.platform(label, "tests", "student", text)
                 result = run([sys.executable, RECIPES / "prairielearn_grade.py"],
                              {"GRADE_ROOT": str(root)})
                 self.assertEqual(result.returncode, 0, result.stderr)

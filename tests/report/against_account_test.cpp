@@ -7,13 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/comparison.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
 namespace {
 
-using testing::ReadProblem;
-using testing::readProblem;
 
 std::string joined(const std::vector<std::string_view>& names) {
     std::string text;
@@ -55,19 +54,7 @@ std::string shown(const AgainstAccount& account) {
     return text;
 }
 
-// A file compared with an assignment, with the problems that the account looks into.
-struct Comparison {
-    Comparison(std::string_view assignmentText, std::string_view fileText)
-        : assignmentProblem(readProblem(assignmentText)),
-          fileProblem(readProblem(fileText)),
-          assignment("a.txt", assignmentProblem),
-          account(compareWithAssignment(assignment, fileProblem)) {}
-
-    ReadProblem assignmentProblem;
-    ReadProblem fileProblem;
-    Assignment assignment;
-    AgainstAccount account;
-};
+using testing::Comparison;
 
 std::string shownComparison(std::string_view assignmentText, std::string_view fileText) {
     return shown(Comparison(assignmentText, fileText).account);

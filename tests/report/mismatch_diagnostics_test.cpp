@@ -9,27 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/comparison.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
 namespace {
 
-using testing::ReadProblem;
-using testing::readProblem;
 
-// A file compared with an assignment, with the problems that the account looks into.
-struct Comparison {
-    Comparison(std::string_view assignmentText, std::string_view fileText)
-        : assignmentProblem(readProblem(assignmentText)),
-          fileProblem(readProblem(fileText)),
-          assignment("a.txt", assignmentProblem),
-          account(compareWithAssignment(assignment, fileProblem)) {}
-
-    ReadProblem assignmentProblem;
-    ReadProblem fileProblem;
-    Assignment assignment;
-    AgainstAccount account;
-};
+using testing::Comparison;
 
 constexpr std::string_view kChain = "A,B,C\n\nA->B\nB->C\n";
 

@@ -334,14 +334,12 @@ int worse(int status, int other) {
 // the bound only keeps a pathological one finite.
 std::string correctedFile(std::string_view file, const std::vector<Diagnostic>& diagnostics) {
     constexpr int kRounds = 8;
+    std::string previous(file);
     std::string corrected = applyCorrections(file, diagnostics);
-    for (int round = 1; round < kRounds && corrected != file; ++round) {
-        const std::string previous = std::move(corrected);
+    for (int round = 1; round < kRounds && corrected != previous; ++round) {
+        previous = std::move(corrected);
         const Problem problem = readProblem(previous);
         corrected = applyCorrections(previous, findDiagnostics(previous, problem));
-        if (corrected == previous) {
-            break;
-        }
     }
     return corrected;
 }
