@@ -13,7 +13,6 @@
 namespace fdpreserve {
 namespace {
 
-
 std::string joined(const std::vector<std::string_view>& names) {
     std::string text;
     for (std::string_view name : names) {

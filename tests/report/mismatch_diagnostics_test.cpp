@@ -15,7 +15,6 @@
 namespace fdpreserve {
 namespace {
 
-
 using testing::Comparison;
 
 constexpr std::string_view kChain = "A,B,C\n\nA->B\nB->C\n";
