@@ -11,6 +11,11 @@ std::string applyCorrections(std::string_view file, const std::vector<Diagnostic
         if (diagnostic.correction) {
             corrections.push_back(&*diagnostic.correction);
         }
+        for (const DiagnosticPlace& place : diagnostic.morePlaces) {
+            if (place.correction) {
+                corrections.push_back(&*place.correction);
+            }
+        }
     }
     std::stable_sort(corrections.begin(), corrections.end(),
                      [](const Correction* a, const Correction* b) { return a->begin < b->begin; });

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fdpreserve {
 
@@ -45,11 +46,23 @@ struct Correction {
     bool operator==(const Correction&) const = default;
 };
 
+// One more place of a diagnostic's cause, with its own correction where it has one.
+struct DiagnosticPlace {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t endColumn = 0;
+    std::optional<Correction> correction;
+
+    bool operator==(const DiagnosticPlace&) const = default;
+};
+
 // A place in the problem file and what is said about it. Lines and columns count from 1 and in
 // bytes, columns from the start of the line (a carriage return of a CR LF line end is in no
 // line); the range is [column, endColumn), empty when the place is a point (the end of a line).
 // The message says what the file says in one sentence; the hint, when there is one, says what was
-// probably meant. Both hold a name's bytes as they stand, for the writers to escape.
+// probably meant. Both hold a name's bytes as they stand, for the writers to escape. One slip
+// that shows at many places (a blank after every comma) is one diagnostic: its first place is the
+// diagnostic's own, the others follow in `morePlaces`.
 struct Diagnostic {
     Diagnostic() = default;
     // The correction is last and may be left out, as most diagnostics have none.
@@ -72,6 +85,8 @@ struct Diagnostic {
     std::string hint;  // empty when there is none
     // Where the hint is a corrected text: the correction that writes it into the file.
     std::optional<Correction> correction;
+    // The other places of the same cause, in file order; empty for a slip at one place.
+    std::vector<DiagnosticPlace> morePlaces;
 
     bool operator==(const Diagnostic&) const = default;
 };

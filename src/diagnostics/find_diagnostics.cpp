@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/causes.h"
 #include "diagnostics/folded_names.h"
 #include "diagnostics/name_hints.h"
 #include "diagnostics/notation.h"
@@ -88,6 +89,12 @@ std::string didYouMean(std::string_view meaning) {
     return "did you mean " + (blankEnds ? quoted(meaning) : std::string(meaning)) + "?";
 }
 
+// Whether `meaning`, the probable meaning of a name that no scheme holds, is that name with blanks
+// around it, as a scheme holds it.
+bool blankedMeaning(std::string_view name, std::string_view meaning) {
+    return !meaning.empty() && trimmed(meaning) != meaning && trimmed(meaning) == trimmed(name);
+}
+
 // The hint for a name that no scheme holds and that probably meant `meaning`. When a scheme holds
 // the name with blanks around it, the slip is in that scheme's line, and offering the blanks here
 // would spell the slip again.
@@ -95,7 +102,7 @@ std::string meaningHint(std::string_view name, std::string_view meaning) {
     if (meaning.empty()) {
         return {};
     }
-    if (trimmed(meaning) != meaning && trimmed(meaning) == trimmed(name)) {
+    if (blankedMeaning(name, meaning)) {
         return "a scheme holds " + quoted(meaning) +
                ", whose blanks are part of the name; delete them there";
     }
@@ -152,6 +159,10 @@ class Finder {
 
     void schemeLine(const BlockLine& line) {
         const std::string_view text = line.text;
+        const std::size_t arrow = text.find(kArrow);
+        if (arrowInSchemeSaid_ && arrow == std::string_view::npos) {
+            arrowsToTheEnd_ = false;
+        }
         if (onlyBlanks(text)) {
             add(DiagnosticKind::blankLine, line, 0, text.size(),
                 "the line holds only blanks, so it does not end the schemes: it is the scheme " +
@@ -163,16 +174,19 @@ class Finder {
             return;
         }
         if (const std::optional<Respelling> respelled = respelledSchemeLine(text, hints_)) {
-            add(DiagnosticKind::notation, line, 0, text.size(),
-                "the line " + respelled->notation + ", so it is read as the names " +
-                    namesOf(text) + "; a scheme is its names separated by commas",
-                "write " + respelled->corrected,
-                replacing(line, 0, text.size(), respelled->corrected));
+            causedBy(add(DiagnosticKind::notation, line, 0, text.size(),
+                         "the line " + respelled->notation + ", so it is read as the names " +
+                             namesOf(text) + "; a scheme is its names separated by commas",
+                         "write " + respelled->corrected,
+                         replacing(line, 0, text.size(), respelled->corrected)),
+                     Cause::notation, respelled->notation);
             return;
         }
-        const std::size_t arrow = text.find(kArrow);
         if (arrow != std::string_view::npos && !arrowInSchemeSaid_) {
             arrowInSchemeSaid_ = true;
+            arrowsToTheEnd_ = true;
+            firstArrowLine_ = line;
+            arrowInScheme_ = found_.size();
             add(DiagnosticKind::arrowInScheme, line, arrow, arrow + kArrow.size(),
                 "the scheme line holds \"->\", so it is read as a scheme, not as a dependency",
                 "the dependencies go after an empty line; is it missing before line " +
@@ -199,13 +213,14 @@ class Finder {
             return;
         }
         if (const std::optional<Respelling> respelled = respelledDependencyLine(text, hints_)) {
-            add(DiagnosticKind::notation, line, 0, text.size(),
-                "the line " + respelled->notation + ", so it is read as " + namesOf(sides.lhs) +
-                    " determining " + namesOf(sides.rhs) +
-                    "; a dependency is its left side, \"->\" and its right side, names "
-                    "separated by commas",
-                "write " + respelled->corrected,
-                replacing(line, 0, text.size(), respelled->corrected));
+            causedBy(add(DiagnosticKind::notation, line, 0, text.size(),
+                         "the line " + respelled->notation + ", so it is read as " +
+                             namesOf(sides.lhs) + " determining " + namesOf(sides.rhs) +
+                             "; a dependency is its left side, \"->\" and its right side, names "
+                             "separated by commas",
+                         "write " + respelled->corrected,
+                         replacing(line, 0, text.size(), respelled->corrected)),
+                     Cause::notation, respelled->notation);
             return;
         }
         const std::size_t arrow = sides.arrow;
@@ -219,12 +234,24 @@ class Finder {
              second != std::string_view::npos);
     }
 
-    // A diagnostic over the bytes [begin, end) of `line`.
-    void add(DiagnosticKind kind, const SourceLine& line, std::size_t begin, std::size_t end,
-             std::string message, std::string hint,
-             std::optional<Correction> correction = std::nullopt) {
-        found_.push_back({kind, line.number, begin + 1, end + 1, std::move(message),
-                          std::move(hint), std::move(correction)});
+    // A diagnostic over the bytes [begin, end) of `line`, of its own cause until it is told one.
+    CausedDiagnostic& add(DiagnosticKind kind, const SourceLine& line, std::size_t begin,
+                          std::size_t end, std::string message, std::string hint,
+                          std::optional<Correction> correction = std::nullopt) {
+        found_.push_back({{kind, line.number, begin + 1, end + 1, std::move(message),
+                           std::move(hint), std::move(correction)},
+                          Cause::own,
+                          {},
+                          {}});
+        return found_.back();
+    }
+
+    // Tells `found` its cause, so that the places of one slip are said once.
+    static void causedBy(CausedDiagnostic& found, Cause cause, std::string key,
+                         std::string_view subject = {}) {
+        found.cause = cause;
+        found.key = std::move(key);
+        found.subject = subject;
     }
 
     // The correction that puts `text` in place of the bytes [begin, end) of `line`.
@@ -244,16 +271,48 @@ class Finder {
         const auto start = static_cast<std::size_t>(line.text.data() - file_.data());
         return {start, start + line.text.size() + lineEndOf(line).size(), ""};
     }
+    // Once every scheme line is checked: when the scheme lines from the first that holds "->" to
+    // the last all hold one, the empty line before the dependencies is missing before it, and the
+    // correction puts it there (moving the one that ends the schemes, `schemesEnd`, when
+    // dependencies follow it; `schemesEnd` is null when no empty line ends them).
+    void correctMissingEmptyLine(const SourceLine* schemesEnd, bool dependenciesFollow) {
+        if (!arrowInSchemeSaid_ || !arrowsToTheEnd_) {
+            return;
+        }
+        const SourceLine& line = firstArrowLine_;
+        const std::string_view lineBreak = lineEndOf(line).empty() ? "\n" : lineEndOf(line);
+        Diagnostic& said = found_[arrowInScheme_].diagnostic;
+        const auto start = static_cast<std::size_t>(line.text.data() - file_.data());
+        if (!dependenciesFollow || schemesEnd == nullptr) {
+            said.correction = Correction{start, start, std::string(lineBreak)};
+            return;
+        }
+        const auto emptyStart = static_cast<std::size_t>(schemesEnd->text.data() - file_.data());
+        std::string moved(lineBreak);
+        moved.append(file_.substr(start, emptyStart - start));
+        said.correction =
+            Correction{start, emptyStart + lineEndOf(*schemesEnd).size(), std::move(moved)};
+        said.hint = "the dependencies go after an empty line: move the one of line " +
+                    std::to_string(schemesEnd->number) + " before line " +
+                    std::to_string(line.number);
+    }
+
     // A diagnostic at a point: `column` counts from 1.
     void addAt(DiagnosticKind kind, std::size_t lineNumber, std::size_t column, std::string message,
                std::string hint) {
-        found_.push_back({kind, lineNumber, column, column, std::move(message), std::move(hint)});
+        found_.push_back({{kind, lineNumber, column, column, std::move(message), std::move(hint)},
+                          Cause::own,
+                          {},
+                          {}});
     }
 
-    std::vector<Diagnostic> take() {
+    // What was found, in file order (by line, then column).
+    std::vector<CausedDiagnostic> take() {
         std::stable_sort(found_.begin(), found_.end(),
-                         [](const Diagnostic& a, const Diagnostic& b) {
-                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         [](const CausedDiagnostic& a, const CausedDiagnostic& b) {
+                             const Diagnostic& x = a.diagnostic;
+                             const Diagnostic& y = b.diagnostic;
+                             return x.line != y.line ? x.line < y.line : x.column < y.column;
                          });
         return std::move(found_);
     }
@@ -270,11 +329,13 @@ class Finder {
         if (marker.empty()) {
             return false;
         }
-        add(DiagnosticKind::commentLine, line, 0, line.text.size(),
-            "the line begins with " + quoted(marker) +
-                " as a comment does, but a problem file has no comments: it is read as a " +
-                std::string(what),
-            "delete the line", deleting(line));
+        causedBy(add(DiagnosticKind::commentLine, line, 0, line.text.size(),
+                     "the line begins with " + quoted(marker) +
+                         " as a comment does, but a problem file has no comments: it is read as "
+                         "a " +
+                         std::string(what),
+                     "delete the line", deleting(line)),
+                 Cause::commentLines, "");
         return true;
     }
 
@@ -473,25 +534,31 @@ class Finder {
             if (!bare.empty() && hints_.isName(bare)) {
                 hint = didYouMean(bare);
                 correction = replacing(line, begin, end, std::string(bare));
-            } else if (unknown) {
-                if (std::string meaning = hints_.probableMeaning(name); !meaning.empty()) {
-                    hint = meaningHint(name, meaning);
-                    correction = meaningCorrection(line, begin, end, meaning);
-                }
+            } else if (std::string meaning = unknown ? hints_.probableMeaning(name) : "";
+                       !meaning.empty()) {
+                hint = meaningHint(name, meaning);
+                correction = meaningCorrection(line, begin, end, meaning);
+            } else if (!bare.empty()) {
+                // Blanks are never meant as part of a name: every place that spells it so gets
+                // this correction, so the file stays consistent once they are all deleted.
+                hint += "; did you mean " + std::string(bare) + "?";
+                correction = replacing(line, begin, end, std::string(bare));
             }
-            add(DiagnosticKind::blankAroundName, line, begin, end, std::move(message),
-                std::move(hint), std::move(correction));
+            causedBy(add(DiagnosticKind::blankAroundName, line, begin, end, std::move(message),
+                         std::move(hint), std::move(correction)),
+                     Cause::blanksInNames, "", name);
         }
         const auto control =
             std::find_if(name.begin() + static_cast<std::ptrdiff_t>(first),
                          name.begin() + static_cast<std::ptrdiff_t>(last), isControl);
         const bool hasControl = control != name.begin() + static_cast<std::ptrdiff_t>(last);
         if (place == ListPlace::scheme && hints_.shorthandName(name)) {
-            add(DiagnosticKind::shorthand, line, begin, end,
-                "the scheme name " + quoted(name) +
-                    " is one name, while the dependencies name its letters",
-                "names are cut only at commas; did you mean " + spelledOut(name) + "?",
-                replacing(line, begin, end, spelledOut(name)));
+            causedBy(add(DiagnosticKind::shorthand, line, begin, end,
+                         "the scheme name " + quoted(name) +
+                             " is one name, while the dependencies name its letters",
+                         "names are cut only at commas; did you mean " + spelledOut(name) + "?",
+                         replacing(line, begin, end, spelledOut(name))),
+                     Cause::shorthand, "", name);
         }
         if (hasControl) {
             const std::size_t at = begin + static_cast<std::size_t>(control - name.begin());
@@ -501,8 +568,10 @@ class Finder {
             } else if (*control == '\t') {
                 hint = "only commas separate names";
             }
-            add(DiagnosticKind::controlByte, line, at, at + 1,
-                "the name " + quoted(name) + " holds " + controlName(*control), std::move(hint));
+            causedBy(add(DiagnosticKind::controlByte, line, at, at + 1,
+                         "the name " + quoted(name) + " holds " + controlName(*control),
+                         std::move(hint)),
+                     Cause::controlByte, controlName(*control), name);
         }
         if (!unknown || blanks || hasControl) {
             return;
@@ -512,9 +581,19 @@ class Finder {
             return;
         }
         const std::string meaning = hints_.probableMeaning(name);
-        add(DiagnosticKind::unknownName, line, begin, end,
-            "no scheme holds the name " + quoted(name), meaningHint(name, meaning),
-            meaningCorrection(line, begin, end, meaning));
+        CausedDiagnostic& found =
+            add(DiagnosticKind::unknownName, line, begin, end,
+                "no scheme holds the name " + quoted(name), meaningHint(name, meaning),
+                meaningCorrection(line, begin, end, meaning));
+        // A name that a scheme holds with blanks, or a letter of a scheme's run-together name, is
+        // one more place of that slip; other unknown names are slips of their line.
+        if (blankedMeaning(name, meaning)) {
+            causedBy(found, Cause::blanksInNames, "", name);
+        } else if (hints_.shorthand()) {
+            causedBy(found, Cause::shorthand, "", name);
+        } else {
+            causedBy(found, Cause::unknownNamesOfLine, std::to_string(line.number), name);
+        }
     }
 
     // The correction of a name to its probable meaning, unless that meaning has blanks around it:
@@ -530,7 +609,12 @@ class Finder {
     std::string_view file_;
     NameHints& hints_;
     bool arrowInSchemeSaid_ = false;
-    std::vector<Diagnostic> found_;
+    // Whether every scheme line from the first that holds "->" holds one, that line, and where
+    // its diagnostic is among those found.
+    bool arrowsToTheEnd_ = false;
+    SourceLine firstArrowLine_;
+    std::size_t arrowInScheme_ = 0;
+    std::vector<CausedDiagnostic> found_;
 };
 
 // Whether every name of every other scheme line of `file` is a name of `widest`: the relation
@@ -566,13 +650,15 @@ bool holdsEveryOtherScheme(std::string_view file, const BlockLine& widest) {
 // How the scheme lines are checked: each one, or only when the block as a whole fails the screen.
 enum class SchemeLines { screened, lineByLine };
 
-std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLines schemeLines) {
+std::vector<CausedDiagnostic> walk(std::string_view file, NameHints& hints,
+                                   SchemeLines schemeLines) {
     Finder finder(file, hints);
     ProblemBlocks lines(file);
     BlockLine line;
     std::size_t schemes = 0;
     BlockLine lastScheme;
     std::size_t schemesEnd = 0;  // the empty line that ends the schemes, when there is one
+    BlockLine schemesEndLine;
     std::size_t dependencies = 0;
     std::size_t dependenciesEnd = 0;  // and the one that ends the dependencies
     std::size_t ignored = 0;
@@ -591,6 +677,7 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
                 break;
             case LineRole::endOfSchemes:
                 schemesEnd = line.number;
+                schemesEndLine = line;
                 break;
             case LineRole::dependency:
                 finder.dependencyLine(line);
@@ -617,6 +704,8 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
         while (again.next(line) && line.role == LineRole::scheme) {
             finder.schemeLine(line);
         }
+        finder.correctMissingEmptyLine(schemesEnd == 0 ? nullptr : &schemesEndLine,
+                                       dependencies != 0);
     }
     if (file.starts_with(kByteOrderMark)) {
         finder.add(DiagnosticKind::byteOrderMark, SourceLine{1, file}, 0, kByteOrderMark.size(),
@@ -674,11 +763,11 @@ std::vector<Diagnostic> walk(std::string_view file, NameHints& hints, SchemeLine
 
 // The first walk records what the hints need of the scheme names; only when it needed something
 // is the file walked again with the answers.
-std::vector<Diagnostic> find(std::string_view file, const Problem& problem,
-                             SchemeLines schemeLines) {
+std::vector<CausedDiagnostic> find(std::string_view file, const Problem& problem,
+                                   SchemeLines schemeLines) {
     NameHints hints(problem);
     for (;;) {
-        std::vector<Diagnostic> found = walk(file, hints, schemeLines);
+        std::vector<CausedDiagnostic> found = walk(file, hints, schemeLines);
         if (!hints.recording() || !hints.askedAny()) {
             return found;
         }
@@ -689,11 +778,19 @@ std::vector<Diagnostic> find(std::string_view file, const Problem& problem,
 }  // namespace
 
 std::vector<Diagnostic> findDiagnostics(std::string_view file, const Problem& problem) {
-    return find(file, problem, SchemeLines::screened);
+    return sayEachCauseOnce(find(file, problem, SchemeLines::screened), file);
 }
 
 std::vector<Diagnostic> findDiagnosticsLineByLine(std::string_view file, const Problem& problem) {
-    return find(file, problem, SchemeLines::lineByLine);
+    return sayEachCauseOnce(find(file, problem, SchemeLines::lineByLine), file);
+}
+
+std::vector<Diagnostic> findDiagnosticsPlaceByPlace(std::string_view file, const Problem& problem) {
+    std::vector<Diagnostic> each;
+    for (CausedDiagnostic& found : find(file, problem, SchemeLines::screened)) {
+        each.push_back(std::move(found.diagnostic));
+    }
+    return each;
 }
 
 }  // namespace fdpreserve

@@ -2,12 +2,26 @@
 // written.
 #include "writers/json_diagnostics.h"
 
+#include <cstddef>
 #include <string>
 
 #include "util/json_string.h"
 #include "util/message.h"
 
 namespace fdpreserve {
+namespace {
+
+void appendPlace(std::string& line, std::size_t number, std::size_t column, std::size_t endColumn) {
+    line.append("{\"line\": ")
+        .append(std::to_string(number))
+        .append(", \"column\": ")
+        .append(std::to_string(column))
+        .append(", \"end_column\": ")
+        .append(std::to_string(endColumn))
+        .append("}");
+}
+
+}  // namespace
 
 void writeJsonDiagnostics(const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
     out << ",\n  \"diagnostics\": [";
@@ -27,6 +41,16 @@ void writeJsonDiagnostics(const std::vector<Diagnostic>& diagnostics, std::ostre
         if (!diagnostic.hint.empty()) {
             line += ", \"hint\": ";
             appendJsonString(line, printable(diagnostic.hint));
+        }
+        // A slip made at several places lists them all, its own first, each as a range.
+        if (!diagnostic.morePlaces.empty()) {
+            line += ", \"places\": [";
+            appendPlace(line, diagnostic.line, diagnostic.column, diagnostic.endColumn);
+            for (const DiagnosticPlace& place : diagnostic.morePlaces) {
+                line += ", ";
+                appendPlace(line, place.line, place.column, place.endColumn);
+            }
+            line += ']';
         }
         line += '}';
         out << line;

@@ -12,7 +12,7 @@ namespace fdpreserve {
 // The version of the report's fields, "format_version". A field whose meaning changes, or a field
 // that goes, makes it one more, so that a script written for one version can refuse another; a
 // field added keeps it, as a script reads the fields it knows and passes over the others.
-inline constexpr int kJsonReportFormatVersion = 1;
+inline constexpr int kJsonReportFormatVersion = 2;
 
 // Writes one JSON object with the fields, in this order:
 //   "format_version": kJsonReportFormatVersion;

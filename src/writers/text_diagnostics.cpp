@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "reading/source_lines.h"
 #include "util/display_width.h"
@@ -26,6 +27,31 @@ std::string caretLine(std::string_view line, std::size_t column, std::size_t end
     return carets;
 }
 
+// How many more places a diagnostic's text names before it only counts the rest.
+constexpr std::size_t kShownPlaces = 8;
+
+// "  also at 1:6, 2:3 and 5 more places": the other places of a slip made at several.
+std::string otherPlaces(const Diagnostic& diagnostic) {
+    const std::vector<DiagnosticPlace>& places = diagnostic.morePlaces;
+    std::string text = "  also at ";
+    const std::size_t shown = std::min(places.size(), kShownPlaces);
+    for (std::size_t i = 0; i < shown; ++i) {
+        text.append(i == 0                                     ? ""
+                    : i + 1 == shown && shown == places.size() ? " and "
+                                                               : ", ")
+            .append(std::to_string(places[i].line))
+            .append(":")
+            .append(std::to_string(places[i].column));
+    }
+    if (shown < places.size()) {
+        const std::size_t rest = places.size() - shown;
+        text.append(" and ")
+            .append(std::to_string(rest))
+            .append(rest == 1 ? " more place" : " more places");
+    }
+    return text;
+}
+
 }  // namespace
 
 void writeTextDiagnostics(std::string_view fileName, std::string_view file,
@@ -46,6 +72,9 @@ void writeTextDiagnostics(std::string_view fileName, std::string_view file,
             << caretLine(line.text, diagnostic.column, diagnostic.endColumn) << "\n";
         if (!diagnostic.hint.empty()) {
             out << "  hint: " << printable(diagnostic.hint) << "\n";
+        }
+        if (!diagnostic.morePlaces.empty()) {
+            out << otherPlaces(diagnostic) << "\n";
         }
         if (!out) {
             return;

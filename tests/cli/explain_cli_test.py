@@ -103,19 +103,26 @@ def read_dependency_line(line):
 
 
 def check_diagnostics(test, diagnostics, lines):
-    """Each JSON diagnostic has its fields in order, a known kind, and a range inside its line
-    (or a point just past the last one)."""
+    """Each JSON diagnostic has its fields in order, a known kind, and ranges inside their lines
+    (or a point just past the last one): its own, and when it has several places, each of them,
+    its own first and all in file order."""
     for diagnostic in diagnostics:
         keys = ["kind", "line", "column", "end_column", "message"]
-        test.assertEqual(list(diagnostic), keys + ["hint"] if "hint" in diagnostic else keys)
+        keys += [key for key in ("hint", "places") if key in diagnostic]
+        test.assertEqual(list(diagnostic), keys)
         test.assertIn(diagnostic["kind"], KINDS)
         test.assertTrue(diagnostic["message"])
         test.assertNotEqual(diagnostic.get("hint"), "")
-        line = lines[diagnostic["line"] - 1] if diagnostic["line"] <= len(lines) else b""
-        test.assertLessEqual(diagnostic["line"], max(len(lines) + 1, 1), diagnostic)
-        test.assertLessEqual(1, diagnostic["column"])
-        test.assertLessEqual(diagnostic["column"], diagnostic["end_column"], diagnostic)
-        test.assertLessEqual(diagnostic["end_column"], len(line) + 1, diagnostic)
+        own = {key: diagnostic[key] for key in ("line", "column", "end_column")}
+        places = diagnostic.get("places", [own])
+        test.assertEqual(places[0], own)
+        test.assertEqual(places, sorted(places, key=lambda p: (p["line"], p["column"])))
+        for place in places:
+            line = lines[place["line"] - 1] if place["line"] <= len(lines) else b""
+            test.assertLessEqual(place["line"], max(len(lines) + 1, 1), diagnostic)
+            test.assertLessEqual(1, place["column"])
+            test.assertLessEqual(place["column"], place["end_column"], diagnostic)
+            test.assertLessEqual(place["end_column"], len(line) + 1, diagnostic)
 
 
 def check_warning_blocks(test, text):
@@ -128,6 +135,8 @@ def check_warning_blocks(test, text):
         test.assertRegex(lines[at + 2], rb"^ *\^~*$")
         at += 3
         if lines[at].startswith(b"  hint: "):
+            at += 1
+        if lines[at].startswith(b"  also at "):
             at += 1
 
 
@@ -235,7 +244,7 @@ class JsonReport(ExplainTestCase):
                 self.assertEqual(list(document),
                                  ["format_version", "verdict", "schemes", "dependencies",
                                   "lossless", "diagnostics"])
-                self.assertEqual(document["format_version"], 1)
+                self.assertEqual(document["format_version"], 2)
                 lines = file_lines(text)
                 check_diagnostics(self, document["diagnostics"], lines)
                 for index, scheme in enumerate(document["schemes"]):
@@ -638,7 +647,7 @@ class Trouble(ExplainTestCase):
         problem = self.dir / "p.txt"
         problem.write_bytes(b"A,B\nA,C\n\nA->B\nB->C\n")
         starts = {"text": b"2 schemes, 3 names",
-                  "json": b'{\n  "format_version": 1,\n  "verdict"',
+                  "json": b'{\n  "format_version": 2,\n  "verdict"',
                   "markdown": b"# ", "latex": b"\\documentclass{article}\n"}
         for name, start in starts.items():
             for args in (["--format", name], ["--format=" + name]):
@@ -700,12 +709,18 @@ class Diagnostics(ExplainTestCase):
 
     def test_the_slips_of_a_new_user_each_get_their_warning_and_hint(self):
         cases = [
+            # One slip at many places: one warning, its places counted.
             ("shorthand", SHORTHAND,
-             b":4:4: warning: no scheme holds the name \"BC\" [unknown-name]\n"
-             b"A->BC\n   ^~\n  hint: did you mean B,C?\n"),
+             b":1:1: warning: 2 scheme names are letters run together, each one name, while the "
+             b"dependencies name the letters: \"ABC\", \"ADE\"; so 8 dependency names are in no "
+             b"scheme [shorthand]\nABC\n^~~\n"
+             b"  hint: names are cut only at commas; write A,B,C, and correct the other lines "
+             b"alike\n  also at 2:1, 4:1, 4:4, 5:1, 5:5, 6:1, 6:4, 7:1 and 1 more place\n"),
             ("spaces after commas", b"A, B, C\nA, D, E\n\nA -> B, C\n",
-             b":4:1: warning: the name \"A \" ends with a space, and no scheme holds it "
-             b"[blank-around-name]\nA -> B, C\n^~\n  hint: did you mean A?\n"),
+             b":1:3: warning: 7 names begin or end with blanks, which are part of a name: "
+             b"\" B\", \" C\", \" D\" and 4 more [blank-around-name]\nA, B, C\n  ^~\n"
+             b"  hint: only commas separate names; write A,B,C, and correct the other lines "
+             b"alike\n  also at 1:6, 2:3, 2:6, 4:1, 4:5 and 4:8\n"),
             ("the empty line missing", b"A,B\nB,C\nA->B\nB->C\n",
              b":3:2: warning: the scheme line holds \"->\", so it is read as a scheme, not as a "
              b"dependency [arrow-in-scheme]\nA->B\n ^~\n"),
@@ -755,7 +770,8 @@ class Diagnostics(ExplainTestCase):
         text = self.explain("--no-warnings", path).stdout
         self.assertTrue(text.startswith(b"2 schemes, 8 names, 4 dependencies, 4 lost: "), text)
         _, document = self.json_report(path)
-        self.assertEqual(len(document["diagnostics"]), 10)
+        [shorthand] = document["diagnostics"]
+        self.assertEqual(len(shorthand["places"]), 10)
         both = self.explain("--json", "--no-warnings", path)
         self.assertEqual(self.parsed_report(both.stdout), document)
 
@@ -916,7 +932,7 @@ class SeveralFiles(ExplainTestCase):
             paths[0] + ": preserved, lossless join",
             paths[1] + ": not preserved: 1 lost (line 5 B->C), lossless join",
             paths[2] + ": not preserved: 4 lost (line 4 A->BC, line 5 CD->E, line 6 B->D, "
-            "line 7 E->A), lossy join, 10 warnings",
+            "line 7 E->A), lossy join, 1 warning",
         ])
         quiet = self.explain("--summary", "--no-warnings", paths[2]).stdout
         self.assertTrue(quiet.endswith(b"line 7 E->A), lossy join\n"), quiet)

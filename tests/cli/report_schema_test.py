@@ -166,7 +166,7 @@ class WhatTheSchemaRefuses(unittest.TestCase):
         cases = [
             ("a member the report does not have", change(lost, ["verdicts"], [])),
             ("no format_version", change(lost, ["format_version"], remove=True)),
-            ("another format_version", change(lost, ["format_version"], 2)),
+            ("another format_version", change(lost, ["format_version"], 1)),
             ("no diagnostics", change(lost, ["diagnostics"], remove=True)),
             ("a verdict word of its own", change(lost, ["verdict"], "lost")),
             ("a file that is not a string", change(lost, ["file"], 1)),

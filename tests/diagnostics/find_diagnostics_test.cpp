@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/corrections.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
@@ -49,9 +50,10 @@ std::string shownAll(const std::vector<Expected>& expected) {
     return text;
 }
 
+// Each place on its own, with its own message and hint.
 std::vector<Diagnostic> diagnosticsOf(std::string_view text) {
     const testing::ReadProblem problem = testing::readProblem(text);
-    return findDiagnostics(text, problem);
+    return findDiagnosticsPlaceByPlace(text, problem);
 }
 
 constexpr const char* kWholeRelationHint =
@@ -107,18 +109,18 @@ TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
         {"spaces after commas and around the arrow",
          "A, B, C\nA, D, E\n\nA -> B, C\n",
          {{Kind::blankAroundName, 1, 3, 5,
-           "spaces and tabs are part of a name; only commas separate names"},
+           "spaces and tabs are part of a name; only commas separate names; did you mean B?"},
           {Kind::blankAroundName, 1, 6, 8,
-           "spaces and tabs are part of a name; only commas separate names"},
+           "spaces and tabs are part of a name; only commas separate names; did you mean C?"},
           {Kind::blankAroundName, 2, 3, 5,
-           "spaces and tabs are part of a name; only commas separate names"},
+           "spaces and tabs are part of a name; only commas separate names; did you mean D?"},
           {Kind::blankAroundName, 2, 6, 8,
-           "spaces and tabs are part of a name; only commas separate names"},
+           "spaces and tabs are part of a name; only commas separate names; did you mean E?"},
           {Kind::blankAroundName, 4, 1, 3, "did you mean A?"},
           {Kind::blankAroundName, 4, 5, 7,
-           "spaces and tabs are part of a name; only commas separate names"},
+           "spaces and tabs are part of a name; only commas separate names; did you mean B?"},
           {Kind::blankAroundName, 4, 8, 10,
-           "spaces and tabs are part of a name; only commas separate names"}}},
+           "spaces and tabs are part of a name; only commas separate names; did you mean C?"}}},
         {"a blank around a dependency name whose bare name a scheme holds",
          "A,B\n\nA->\tB\n",
          {{Kind::blankAroundName, 3, 4, 6, "did you mean B?"}}},
@@ -199,7 +201,7 @@ TEST(FindDiagnostics, SlipsGiveTheirDiagnosticsInFileOrder) {
         {"one slip among clean scheme lines: an arrow",
          "A,B\nB->C\n\nA->B\n",
          {{Kind::arrowInScheme, 2, 2, 4,
-           "the dependencies go after an empty line; is it missing before line 2?"}}},
+           "the dependencies go after an empty line: move the one of line 3 before line 2"}}},
         {"empty sides of the arrow",
          "A,B\n\n->B\nA->\n",
          {{Kind::emptyName, 3, 1, 3, "write the names that determine the right side before \"->\""},
@@ -338,6 +340,54 @@ TEST(FindDiagnostics, HintsAreTheSameFromFewQuestionsAndFromMany) {
     EXPECT_EQ(few, expected);
     const std::string many = shownAll(diagnosticsOf(schemes + slips + manyLongNames));
     EXPECT_EQ(many.substr(0, expected.size()), expected);
+}
+
+// A slip made at many places is one diagnostic, at its first place, with every place listed and
+// the same corrections as its places one by one.
+TEST(FindDiagnostics, ASlipAtManyPlacesIsSaidOnce) {
+    const struct {
+        const char* label;
+        std::string problem;
+        // Each diagnostic as "kind line:column places hint".
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a blank after every comma",
+         "A, B, C\nA, D, E\n\nA -> B, C\n",
+         {"blank-around-name 1:3 7 only commas separate names; write A,B,C, and correct the "
+          "other lines alike"}},
+        {"two schemes run together, and the letters the dependencies name",
+         "ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n",
+         {"shorthand 1:1 10 names are cut only at commas; write A,B,C, and correct the other "
+          "lines alike"}},
+        {"unknown names of one line, and one of another",
+         "A,B\n\nA->x,y,z\nB->w\n",
+         {"unknown-name 3:4 3 ", "unknown-name 4:4 1 "}},
+        {"every scheme in relation notation",
+         "R1(A,B)\nR2(B,C)\n\nA->B\n",
+         {"notation 1:1 2 write A,B, and correct the other lines alike", "unknown-name 4:1 2 "}},
+        {"comment lines",
+         "# ex. 3\n# part a\nA,B\n\nA->B\n",
+         {"comment-line 1:1 2 delete the lines"}},
+    };
+    for (const auto& row : cases) {
+        const testing::ReadProblem problem = testing::readProblem(row.problem);
+        const std::vector<Diagnostic> said = findDiagnostics(row.problem, problem);
+        std::vector<std::string> shown;
+        for (const Diagnostic& d : said) {
+            shown.push_back(std::string(kindName(d.kind)) + " " + std::to_string(d.line) + ":" +
+                            std::to_string(d.column) + " " +
+                            std::to_string(d.morePlaces.size() + 1) + " " + d.hint);
+        }
+        EXPECT_EQ(shown, row.said) << row.label;
+        EXPECT_EQ(applyCorrections(row.problem, said),
+                  applyCorrections(row.problem, findDiagnosticsPlaceByPlace(row.problem, problem)))
+            << row.label;
+    }
+    // A slip at one place keeps the message of its place.
+    const std::string one = "A,B\n\nA->Q\n";
+    const std::vector<Diagnostic> said = findDiagnostics(one, testing::readProblem(one));
+    ASSERT_EQ(said.size(), 1U);
+    EXPECT_EQ(said[0].message, "no scheme holds the name \"Q\"");
 }
 
 // Textbook problems as they are written, and the bundled examples: no diagnostic at all.

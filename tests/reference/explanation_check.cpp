@@ -160,7 +160,7 @@ std::string checkVerdicts(const ToolProblem& problem) {
     Report report(problem, {}, PassTrace::omitted);
     std::ostringstream json;
     writeJsonReport(report, json);
-    const std::string opening = std::string("{\n  \"format_version\": 1,\n  \"verdict\": \"") +
+    const std::string opening = std::string("{\n  \"format_version\": 2,\n  \"verdict\": \"") +
                                 (preserved ? "preserved" : "not preserved") + "\",\n";
     if (json.str().compare(0, opening.size(), opening) != 0) {
         return "the JSON report opens with " + json.str().substr(0, 60);

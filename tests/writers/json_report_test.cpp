@@ -35,7 +35,7 @@ TEST(WriteJsonReport, WholeDocuments) {
         {"one preserved in one step, one lost; lines counted past the empty line",
          "A,B\nA,C\n\nA->B\nB->C\n",
          "{\n"
-         "  \"format_version\": 1,\n"
+         "  \"format_version\": 2,\n"
          "  \"verdict\": \"not preserved\",\n"
          "  \"schemes\": [\n"
          "    {\"line\": 1, \"names\": [\"A\", \"B\"], \"projection\": [{\"lhs\": [\"A\"], "
@@ -66,7 +66,7 @@ TEST(WriteJsonReport, WholeDocuments) {
         {"a chain back through two schemes: two steps, schemes by index",
          "B,C\nA,B\n\nC->A\nA->B\nB->C\n",
          "{\n"
-         "  \"format_version\": 1,\n"
+         "  \"format_version\": 2,\n"
          "  \"verdict\": \"preserved\",\n"
          "  \"schemes\": [\n"
          "    {\"line\": 1, \"names\": [\"B\", \"C\"], \"projection\": [{\"lhs\": [\"B\"], "
@@ -97,13 +97,13 @@ TEST(WriteJsonReport, WholeDocuments) {
          "  },\n  \"diagnostics\": []\n"
          "}\n"},
         {"empty problem: empty arrays", "",
-         "{\n  \"format_version\": 1,\n  \"verdict\": \"preserved\",\n"
+         "{\n  \"format_version\": 2,\n  \"verdict\": \"preserved\",\n"
          "  \"schemes\": [],\n  \"dependencies\": [],\n"
          "  \"lossless\": {\n    \"lossless\": false,\n    \"uncovered\": [],\n"
          "    \"tableau\": []\n  },\n  \"diagnostics\": []\n}\n"},
         {"no schemes: the dependency block starts on line 2, a trivial one has no steps",
          "\nA,B->A\n",
-         "{\n  \"format_version\": 1,\n  \"verdict\": \"preserved\",\n"
+         "{\n  \"format_version\": 2,\n  \"verdict\": \"preserved\",\n"
          "  \"schemes\": [],\n  \"dependencies\": [\n"
          "    {\"line\": 2, \"lhs\": [\"A\", \"B\"], \"rhs\": [\"A\"], \"preserved\": true, "
          "\"steps\": []}\n  ],\n"
@@ -112,7 +112,7 @@ TEST(WriteJsonReport, WholeDocuments) {
         {"odd names: empty, NUL, CR, quote, invalid UTF-8, in byte order",
          ",\"\r\nA\0,\xff\xc3\xa9\n\n\xff\xc3\xa9->\n"s,
          "{\n"
-         "  \"format_version\": 1,\n"
+         "  \"format_version\": 2,\n"
          "  \"verdict\": \"not preserved\",\n"
          "  \"schemes\": [\n"
          "    {\"line\": 1, \"names\": [\"\", \"\\\"\"], \"projection\": [], \"keys\": [[\"\", "
@@ -157,7 +157,7 @@ TEST(WriteJsonReport, StopsOnceTheOutputFails) {
     writeJsonReport(report, out);
     EXPECT_FALSE(out);
     EXPECT_EQ(buffer.text().substr(0, 53),
-              "{\n  \"format_version\": 1,\n  \"verdict\": \"preserved\",\n  ");
+              "{\n  \"format_version\": 2,\n  \"verdict\": \"preserved\",\n  ");
     EXPECT_LE(buffer.refusedWrites(), 2U);
     // The first pass, then the walk up to the dependency whose line failed.
     EXPECT_LE(report.explanationsMade(), 1000U + 10U);

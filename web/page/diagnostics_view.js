@@ -24,6 +24,7 @@ export function createDiagnosticsView(list, heading, onGoToLine) {
                       onclick: () => onGoToLine(diagnostic.line)},
            `line ${diagnostic.line}:${diagnostic.column}`),
         ' ', el('span', {class: 'diagnostic-text'}, escapedText(diagnostic.message)), ' ',
+        diagnostic.places ? el('span', {class: 'diagnostic-places'}, `(${diagnostic.places.length} places) `) : null,
         el('code', {class: 'kind'}, diagnostic.kind),
         diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null)));
     },

@@ -87,18 +87,20 @@ function diagnosticMessage(diagnostic) {
 }
 
 // The report's diagnostics (1-based lines, byte columns, end_column past the range) as the
-// editor's: a range inside the document, at least one character wide where the line has one.
+// editor's: a range inside the document, at least one character wide where the line has one, at
+// every place of a slip made at several.
 function editorDiagnostics(doc, diagnostics) {
-  return diagnostics.filter((diagnostic) => diagnostic.line >= 1 && diagnostic.line <= doc.lines).map((diagnostic) => {
-    const line = doc.line(diagnostic.line);
-    const from = line.from + offsetOfByteColumn(line.text, diagnostic.column || 1);
-    let to = line.from + offsetOfByteColumn(line.text, diagnostic.end_column || diagnostic.column || 1);
-    if (to <= from) {
-      to = Math.min(from + 1, line.to);
-    }
-    return {from, to, severity: 'warning', source: diagnostic.kind, message: escapedText(diagnostic.message),
-            renderMessage: diagnosticMessage(diagnostic)};
-  });
+  return diagnostics.flatMap((diagnostic) => (diagnostic.places || [diagnostic])
+    .filter((place) => place.line >= 1 && place.line <= doc.lines).map((place) => {
+      const line = doc.line(place.line);
+      const from = line.from + offsetOfByteColumn(line.text, place.column || 1);
+      let to = line.from + offsetOfByteColumn(line.text, place.end_column || place.column || 1);
+      if (to <= from) {
+        to = Math.min(from + 1, line.to);
+      }
+      return {from, to, severity: 'warning', source: diagnostic.kind, message: escapedText(diagnostic.message),
+              renderMessage: diagnosticMessage(diagnostic)};
+    }));
 }
 
 // `parent` gets the editor; `labelId` and `noteId` name the elements that label and describe it.
