@@ -2,6 +2,7 @@
 #include "diagnostics/corrections.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace fdpreserve {
 
@@ -17,8 +18,11 @@ std::string applyCorrections(std::string_view file, const std::vector<Diagnostic
             }
         }
     }
-    std::stable_sort(corrections.begin(), corrections.end(),
-                     [](const Correction* a, const Correction* b) { return a->begin < b->begin; });
+    // Sorted by the bytes they replace, then by their text: which of two overlapping corrections
+    // wins depends on nothing but the corrections, not on how diagnostics group their places.
+    std::sort(corrections.begin(), corrections.end(), [](const Correction* a, const Correction* b) {
+        return std::tie(a->begin, a->end, a->text) < std::tie(b->begin, b->end, b->text);
+    });
     std::string corrected;
     corrected.reserve(file.size());
     std::size_t copied = 0;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
+#include "diagnostics/corrections.h"
 #include "diagnostics/find_diagnostics.h"
 #include "report/explained_dependencies.h"
 #include "support/problem_text.h"
@@ -37,6 +39,20 @@ std::string jsonReport(const Problem& problem, const std::vector<Diagnostic>& di
     return out.str();
 }
 
+// Every place of every diagnostic, sorted: (line, column, end column).
+std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> placesOf(
+    const std::vector<Diagnostic>& diagnostics) {
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> places;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        places.emplace_back(diagnostic.line, diagnostic.column, diagnostic.endColumn);
+        for (const DiagnosticPlace& place : diagnostic.morePlaces) {
+            places.emplace_back(place.line, place.column, place.endColumn);
+        }
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
 }  // namespace
 
 std::string checkDiagnostics(std::string_view problemText) {
@@ -45,6 +61,14 @@ std::string checkDiagnostics(std::string_view problemText) {
     const std::vector<Diagnostic> diagnostics = findDiagnostics(problemText, problem);
     if (diagnostics != findDiagnosticsLineByLine(problemText, problem)) {
         return "the scheme block's screen let through a line that has something to say";
+    }
+    // Merging the places of one slip loses none and corrects nothing otherwise.
+    const std::vector<Diagnostic> each = findDiagnosticsPlaceByPlace(problemText, problem);
+    if (placesOf(diagnostics) != placesOf(each)) {
+        return "the places of the merged diagnostics are not those found one by one";
+    }
+    if (applyCorrections(problemText, diagnostics) != applyCorrections(problemText, each)) {
+        return "the merged diagnostics correct otherwise than their places one by one";
     }
     const std::vector<std::string_view> lines = linesOf(problemText);
     std::size_t previousLine = 0;
