@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <utility>
 
 namespace fdpreserve {
 namespace {
+
+// How many causes there are, own included.
+constexpr std::size_t kCauses = static_cast<std::size_t>(Cause::commentLines) + 1;
 
 // How many subjects a merged message names before it counts the rest.
 constexpr std::size_t kNamedSubjects = 3;
@@ -192,21 +194,26 @@ class Group {
 std::vector<Diagnostic> sayEachCauseOnce(std::vector<CausedDiagnostic> found,
                                          std::string_view file) {
     // Each cause's members, and where its diagnostic stands among those said: at its first place.
-    std::map<std::pair<Cause, std::string>, std::size_t> groupOf;
+    // A cause has few keys (a notation, a control byte) or keys met in file order (the line of
+    // unknown names): a key is sought from the last one of its cause back.
     std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::pair<std::string, std::size_t>> keysOf[kCauses];
     std::vector<std::pair<bool, std::size_t>> order;  // (a group, which) or (own, which found)
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].cause == Cause::own) {
             order.emplace_back(false, i);
             continue;
         }
-        const auto [entry, added] =
-            groupOf.try_emplace({found[i].cause, found[i].key}, groups.size());
-        if (added) {
+        auto& keys = keysOf[static_cast<std::size_t>(found[i].cause)];
+        auto known = std::find_if(keys.rbegin(), keys.rend(),
+                                  [&](const auto& key) { return key.first == found[i].key; });
+        if (known == keys.rend()) {
+            keys.emplace_back(found[i].key, groups.size());
+            order.emplace_back(true, groups.size());
             groups.emplace_back();
-            order.emplace_back(true, entry->second);
+            known = keys.rbegin();
         }
-        groups[entry->second].push_back(i);
+        groups[known->second].push_back(i);
     }
     std::vector<Diagnostic> said;
     said.reserve(order.size());
