@@ -66,6 +66,23 @@ TEST(WriteTextDiagnostics, LayoutAndCarets) {
          "e\xcc\x81,B\n",
          {{DiagnosticKind::unknownName, 1, 5, 6, "x", ""}},
          "p.txt:1:5: warning: x [unknown-name]\ne\xcc\x81,B\n  ^\n"},
+        // Lines over 120 bytes: 40 bytes either side of the range, at most 60 of the range.
+        {"a long line shows a window around the range",
+         std::string(100, 'a') + ",BC," + std::string(100, 'b') + "\n",
+         {{DiagnosticKind::unknownName, 1, 102, 104, "x", ""}},
+         "p.txt:1:102: warning: x [unknown-name]\n..." + std::string(39, 'a') + ",BC," +
+             std::string(39, 'b') + "...\n" + std::string(43, ' ') + "^~\n"},
+        {"a long range is cut, and a window at the line's start has no dots there",
+         std::string(200, 'a') + "\n",
+         {{DiagnosticKind::unknownName, 1, 1, 201, "x", ""}},
+         "p.txt:1:1: warning: x [unknown-name]\n" + std::string(100, 'a') + "...\n^" +
+             std::string(59, '~') + "\n"},
+        {"a window never cuts a character",
+         std::string(150, 'a') + ",B," + std::string(38, 'c') + "\xc3\x89" + std::string(30, 'd') +
+             "\n",
+         {{DiagnosticKind::unknownName, 1, 152, 153, "x", ""}},
+         "p.txt:1:152: warning: x [unknown-name]\n..." + std::string(39, 'a') + ",B," +
+             std::string(38, 'c') + "\xc3\x89" + "...\n" + std::string(43, ' ') + "^\n"},
         {"a place past the last line shows an empty line",
          "",
          {{DiagnosticKind::emptyProblem, 1, 1, 1, "e", ""}},
