@@ -9,8 +9,10 @@
 namespace fdpreserve {
 
 PassTracer::PassTracer(const Decomposition& decomposition, const DependencyList& dependencies,
-                       std::size_t universe)
+                       std::size_t universe, std::size_t totalRowLimit, std::size_t nameLimit)
     : decomposition_(decomposition),
+      rowsLeft_(totalRowLimit),
+      namesLeft_(nameLimit),
       closure_(std::make_unique<internal::IndexedClosure>(dependencies, universe)),
       inResult_(universe, 0),
       inClosure_(universe, 0) {
@@ -82,6 +84,15 @@ PreservationTrace PassTracer::trace(const FunctionalDependency& dependency, std:
                 inResult_[id] = 1;
                 result.push_back(id);
             }
+            const std::size_t listed = row.shared.size() + row.closure.size() + row.adds.size();
+            if (rowsLeft_ == 0 || listed > namesLeft_) {
+                // The names this row added to the result stay there: the trace ends here anyway.
+                rowsLeft_ = 0;
+                trace.complete = false;
+                break;
+            }
+            --rowsLeft_;
+            namesLeft_ -= listed;
             added = added || !row.adds.empty();
             trace.rows.push_back(std::move(row));
         }

@@ -47,11 +47,18 @@ class PassTracer {
   public:
     // Past this many rows a trace stops: it is for problems of homework size.
     static constexpr std::size_t kRowLimit = 1000;
+    // All the traces of one tracer hold at most this many rows and list at most this many names
+    // in their rows' sets, together, so that the passes of a whole file stay within some megabytes
+    // however long its chains or wide its schemes; past either, every trace stops (incomplete)
+    // before the row that would exceed it.
+    static constexpr std::size_t kTotalRowLimit = 100000;
+    static constexpr std::size_t kNameLimit = 1000000;
 
     // Every id of both lists must be below `universe`. The tracer looks into the decomposition's
     // storage, which must outlive it unchanged; the dependency list may go.
     PassTracer(const Decomposition& decomposition, const DependencyList& dependencies,
-               std::size_t universe);
+               std::size_t universe, std::size_t totalRowLimit = kTotalRowLimit,
+               std::size_t nameLimit = kNameLimit);
     ~PassTracer();
     PassTracer(const PassTracer&) = delete;
     PassTracer& operator=(const PassTracer&) = delete;
@@ -65,6 +72,8 @@ class PassTracer {
     void closureOf(const std::vector<AttributeId>& shared, std::vector<AttributeId>& closure);
 
     const Decomposition& decomposition_;
+    std::size_t rowsLeft_;   // of the rows all traces may still hold
+    std::size_t namesLeft_;  // of the names the rows of all traces may still list
     std::unique_ptr<internal::IndexedClosure> closure_;
     std::vector<std::uint32_t> everyMentioned_;  // every local name of closure_, ascending
     std::vector<unsigned char> inResult_;        // over the universe

@@ -17,13 +17,19 @@ std::string namesCount(std::size_t count) {
 }
 
 // Pads every cell of a column to the widest one, two spaces between columns, none after the last.
+// A trace's columns are as wide as their widest cell up to this; a wider cell (a closure of
+// hundreds of names) pushes the rest of its own row on, so that one wide set does not pad every
+// row of the table to its width.
+constexpr std::size_t kAlignedWidth = 40;
+
 std::string tableLine(const std::vector<std::string>& cells,
                       const std::vector<std::size_t>& widths) {
     std::string line = "    ";
     for (std::size_t i = 0; i < cells.size(); ++i) {
         line += cells[i];
         if (i + 1 < cells.size()) {
-            line.append(widths[i] - displayWidth(cells[i]) + 2, ' ');
+            const std::size_t width = displayWidth(cells[i]);
+            line.append(width < widths[i] ? widths[i] - width + 2 : 2, ' ');
         }
     }
     return line + "\n";
@@ -106,7 +112,7 @@ void writeTraceText(Report& report, const FunctionalDependency& dependency,
     std::vector<std::size_t> widths(lines.front().size(), 0);
     for (const std::vector<std::string>& cells : lines) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            widths[i] = std::max(widths[i], displayWidth(cells[i]));
+            widths[i] = std::max(widths[i], std::min(displayWidth(cells[i]), kAlignedWidth));
         }
     }
     out << tableLine(lines.front(), widths);

@@ -92,6 +92,35 @@ TEST(PassTracer, StopsAtTheRowLimit) {
     }
 }
 
+// The ring's trace of D->A: 12 rows whose sets list 54 names; the first two rows list none.
+TEST(PassTracer, TheTracesOfOneTracerShareTheirLimits) {
+    const ReadProblem problem = readWholeProblem(kRingOfFour);
+    const FunctionalDependency& last = *std::next(problem.dependencies.begin(), 3);
+    const struct {
+        const char* label;
+        std::size_t rows;
+        std::size_t names;
+        std::size_t secondRows;  // the first trace is whole each time
+    } cases[] = {
+        {"exactly the first trace's rows", 12, 1000, 0},
+        {"two rows more", 14, 1000, 2},
+        {"exactly the first trace's names", 100, 54, 2},
+        {"names for one row that lists some", 100, 60, 4},
+    };
+    for (const auto& row : cases) {
+        PassTracer tracer(problem.decomposition, problem.dependencies, problem.universe(), row.rows,
+                          row.names);
+        const PreservationTrace first = tracer.trace(last);
+        EXPECT_EQ(first.rows.size(), 12U) << row.label;
+        EXPECT_TRUE(first.complete) << row.label;
+        const PreservationTrace second = tracer.trace(last);
+        EXPECT_EQ(second.rows.size(), row.secondRows) << row.label;
+        EXPECT_FALSE(second.complete) << row.label;
+        // Nothing is left for a third.
+        EXPECT_EQ(tracer.trace(last).rows.size(), 0U) << row.label;
+    }
+}
+
 TEST(PassTracer, NoSchemesMeansOneEmptyPass) {
     const ReadProblem problem = readWholeProblem("\nA->B\n");
     const PreservationTrace trace = traceOf(problem, 0);
