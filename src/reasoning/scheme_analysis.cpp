@@ -65,11 +65,17 @@ SchemeAnalysis SchemeAnalyzer::analyze(AttributeSetView scheme, bool otherNames)
     if (held_.size() > kWidestLocalScheme) {
         return {};
     }
+    // A small scheme is worked out whatever it costs while the report's budget lasts (its work
+    // is bounded by its few names), and pays for it like any other, so that the budget bounds
+    // the accounts of every scheme however many there are.
+    if (reportLeft_ == 0) {
+        return {};
+    }
     const bool always = held_.size() <= kAlwaysWorkedOut;
     internal::WorkBudget budget = always ? internal::WorkBudget::unlimited()
                                          : internal::WorkBudget::of(std::min(budget_, reportLeft_));
     SchemeAnalysis analysis = workOut(budget);
-    reportLeft_ -= always ? 0 : budget.spent();
+    reportLeft_ -= std::min(reportLeft_, budget.spent());
     return analysis;
 }
 

@@ -60,14 +60,17 @@ struct SchemeAnalysis {
 };
 
 // Works out schemes one at a time under one dependency list. The projection and the keys of a
-// scheme can be exponential in its names, so each scheme gets a budget of work: a scheme whose
-// names that some dependency holds number at most kAlwaysWorkedOut is always worked out, one with
-// more than 64 such names never, and the rest while their work fits `budget` units and what is
-// left of `reportBudget`, which all such schemes of one analyzer share, so that no report is slow
-// however many schemes it holds. A unit is about a microsecond: a closure under up to 256
-// dependencies, the list's or a scheme's cover, costs one, a closure under more one for every 256.
-// Names of a scheme that no dependency holds cost nothing: they are in every key and in no
-// projected dependency. The same schemes asked in the same order get the same answers.
+// scheme can be exponential in its names, so each scheme gets a budget of work, and all of them
+// share `reportBudget`, so that no report is slow however many schemes it holds: while some of it
+// is left, a scheme whose names that some dependency holds number at most kAlwaysWorkedOut is
+// worked out whatever it costs (which its few names bound), one with more than 64 such names
+// never, and the rest while their work fits `budget` units and what is left; every scheme's work
+// is taken from what is left, and once nothing is, no scheme is worked out. A scheme that no
+// dependency fires inside costs nothing and is always worked out. A unit is about a microsecond: a
+// closure under up to 256 dependencies, the list's or a scheme's cover, costs one, a closure under
+// more one for every 256. Names of a scheme that no dependency holds cost nothing: they are in
+// every key and in no projected dependency. The same schemes asked in the same order get the same
+// answers.
 class SchemeAnalyzer {
   public:
     static constexpr std::size_t kAlwaysWorkedOut = 10;

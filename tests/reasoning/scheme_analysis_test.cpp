@@ -181,17 +181,18 @@ std::string elevenNamesInARing() {
     return text;
 }
 
-TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
+TEST(SchemeAnalyzer, TheBudgetOfASchemeBoundsOnlySchemesOfMoreThanTenNames) {
     const ReadProblem ten =
         readWholeProblem("A,B,C,D,E,F,G,H,I,J\n\nA,B->C\nC,D->E\nE,F->G\nG,H->I\n");
-    EXPECT_TRUE(analyzeScheme(ten, 0, 0).workedOut) << "ten names are always worked out";
+    EXPECT_TRUE(analyzeScheme(ten, 0, 0).workedOut) << "ten names are worked out at any cost";
 
     const ReadProblem eleven = readWholeProblem(elevenNamesInARing());
     EXPECT_FALSE(analyzeScheme(eleven, 0, 10).workedOut);
     EXPECT_TRUE(analyzeScheme(eleven, 0).workedOut);
 
     // The schemes of one analyzer share what the report may spend (the ring takes about 400
-    // units); ten names still cost nothing.
+    // units), and ten names pay too: once the second ring has spent the rest, no scheme is worked
+    // out, however small, so that the budget bounds a report of thousands of small schemes.
     const ReadProblem twice = readWholeProblem(
         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10\nA0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10\n"
         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9\n" +
@@ -202,7 +203,7 @@ TEST(SchemeAnalyzer, TheBudgetBoundsOnlySchemesOfMoreThanTenNames) {
     for (AttributeSetView scheme : twice.decomposition) {
         workedOut.push_back(shared.analyze(scheme).workedOut);
     }
-    EXPECT_EQ(workedOut, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(workedOut, (std::vector<bool>{true, false, false}));
 
     // Names that no dependency holds are not counted: they cost nothing.
     std::string wide;

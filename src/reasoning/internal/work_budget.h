@@ -18,18 +18,17 @@ class WorkBudget {
 
     // Takes `units`; false, taking nothing, once they are more than what is left.
     bool spend(std::size_t units) {
-        if (unlimited_) {
-            return true;
+        if (!unlimited_) {
+            if (units > left_) {
+                return false;
+            }
+            left_ -= units;
         }
-        if (units > left_) {
-            return false;
-        }
-        left_ -= units;
         spent_ += units;
         return true;
     }
 
-    // What spend() took so far.
+    // What spend() took so far, an unlimited budget included.
     std::size_t spent() const { return spent_; }
 
   private:
