@@ -3,12 +3,12 @@
 // A job is {job, kind: 'explanation' | 'result-file', bytes: Uint8Array}, or {..., text: string}
 // or {..., texts: [string]} (slices of one text), whose bytes are its UTF-8. Whatever grows with the problem is done here, so that the page's own
 // thread only draws: the JSON report is parsed, the problem's names sorted, and the report cut to
-// what the page draws at once (report_view.js); the page asks for more schemes as it needs them:
-// {ask, kind: 'schemes', from, to}, answered {ask, schemes}.
+// what the page draws at once; the page asks for the rest of a cut list as it needs it, by
+// questions that carry the check's job (cut_report.js holds both sides of that contract).
 /* global createFdpreserveModule, FDPRESERVE_WASM_GZIP_BASE64 */
 
 import {namesInOrder} from './page/names.js';
-import {reportForPage} from './page/report_view.js';
+import {answerQuestion, reportForPage} from './page/cut_report.js';
 
 // The module's WebAssembly, which the page carries gzipped as base64 in the global
 // FDPRESERVE_WASM_GZIP_BASE64 beside the module's code (build_page.mjs), unpacked.
@@ -23,8 +23,10 @@ const modulePromise = typeof FDPRESERVE_WASM_GZIP_BASE64 === 'string'
   ? wasmBinary(FDPRESERVE_WASM_GZIP_BASE64).then((binary) => createFdpreserveModule({wasmBinary: binary}))
   : createFdpreserveModule();
 const utf8 = new TextEncoder();
-// The last report explained, for the schemes that the page asks for later.
+// The last report explained and its check's job, for the parts that the page asks for later. A
+// fresh worker has none, and says so when asked.
 let lastReport = null;
+let lastJob = 0;
 
 // What went wrong in a call, in words for the page. The library throws nothing but
 // std::bad_alloc; with C++ exceptions left uncaught it reaches JavaScript as a bare number. The
@@ -40,8 +42,10 @@ function describeFailure(error) {
 }
 
 function explain(module, job, kind, bytes) {
+  lastReport = null;
   const json = module.explanationJson(bytes);
   lastReport = JSON.parse(json);
+  lastJob = job;
   const names = namesInOrder([...lastReport.schemes.map((scheme) => scheme.names),
                               ...lastReport.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
   // The report's text goes as a Blob, which crosses to the page by reference: a copy of megabytes
@@ -52,8 +56,7 @@ function explain(module, job, kind, bytes) {
 self.onmessage = (event) => {
   const {job, kind, ask} = event.data;
   if (ask !== undefined) {
-    const {from, to} = event.data;
-    self.postMessage({ask, schemes: lastReport ? lastReport.schemes.slice(from, to) : []});
+    self.postMessage(answerQuestion(event.data, lastReport, lastJob));
     return;
   }
   const bytes = event.data.bytes || utf8.encode(event.data.text ?? event.data.texts.join(''));

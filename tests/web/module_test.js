@@ -6,8 +6,9 @@
 // table of PROBLEM_FILE_DOC (docs/problem-file.md) byte for byte; explanationJson must agree with
 // it on the verdict and explain every dependency truthfully, checked against a plain reference of
 // the preservation test on the examples and on seeded random problems. The page's names (PAGE_DIR/names.js) must be shown as
-// the command line's printable() shows them, and the worker (PAGE_DIR/../worker.js) must report a
-// problem too large for the module's memory as running out of memory.
+// the command line's printable() shows them, a large report cut for the page (PAGE_DIR/cut_report.js)
+// must keep every scheme that what it sends refers to, and the worker (PAGE_DIR/../worker.js) must
+// report a problem too large for the module's memory as running out of memory.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -352,6 +353,90 @@ describe('names on the page', () => {
       const name = report.schemes[0].names[0];
       assert.equal(shownOnPage(name), shownByCommandLine(bytes), JSON.stringify(bytes.toString('latin1')));
     }
+  });
+});
+
+describe('a large report cut for the page', () => {
+  let cut;
+  before(async () => {
+    cut = await importPageModule('cut_report.js');
+  });
+
+  // The scheme indices that the views read from what a cut report sends.
+  function referredSchemes(report) {
+    const lossless = report.lossless || {};
+    return [
+      ...report.dependencies.flatMap((dependency) => [...(dependency.steps || []), ...(dependency.trace || [])]
+        .map((step) => step.scheme)),
+      ...(lossless.steps || []).flatMap((step) => step.rows),
+      ...(lossless.row === undefined ? [] : [lossless.row]),
+    ];
+  }
+
+  function cutReportOf(text) {
+    const report = JSON.parse(fdpreserve.explanationJson(Buffer.from(text)));
+    return {report, sent: cut.reportForPage(report, []).report};
+  }
+
+  it('keeps every scheme that its dependencies and its chase refer to', () => {
+    const cases = [
+      // The chase ends on scheme 2400, which holds every name, without a step: only the final row
+      // refers to it.
+      ['a final row and no step', Array.from({length: 2500}, (_, i) => (i === 2400
+        ? Array.from({length: 2500}, (__, j) => 'A' + j).join(',') : 'A' + i)).join('\n') + '\n'],
+      // The derivation of K->B and the chase's steps run through schemes 2050 and 2080, past those
+      // sent first.
+      ['steps through late schemes', Array.from({length: 2100}, (_, i) => (i === 2050 ? 'K,A' : i === 2080 ? 'K,B' : 'K'))
+        .join('\n') + '\n\nK->B\n'],
+    ];
+    for (const [label, text] of cases) {
+      const {report, sent} = cutReportOf(text);
+      assert.equal(sent.scheme_count, report.schemes.length, label);
+      assert.ok(!Array.isArray(sent.schemes), label + ': the report is cut');
+      for (const index of referredSchemes(sent)) {
+        assert.deepEqual(sent.schemes[index], report.schemes[index], `${label}: scheme ${index}`);
+      }
+    }
+  });
+
+  it('sends a bounded number of diagnostics and places, with their counts', () => {
+    const {report, sent} = cutReportOf('A\n\n' + Array.from({length: 3000}, (_, i) => `A->x${i}`).join('\n') + '\n');
+    assert.equal(report.diagnostics.length, 3000);
+    assert.equal(sent.diagnostics.length, cut.SENT_DIAGNOSTICS);
+    assert.equal(sent.diagnostic_count, 3000);
+    const access = cut.createReportAccess(sent, () => Promise.reject(new Error('not asked')));
+    assert.equal(access.diagnosticCount, 3000);
+    assert.equal(access.diagnosticAt(1999).line, 2002);
+    assert.equal(access.diagnosticAt(2000), undefined);
+    const oneLine = cutReportOf('A,B\n\nA->' + Array.from({length: 5000}, (_, i) => 'x' + i).join(',') + '\n').sent;
+    assert.equal(oneLine.diagnostics[0].places.length, cut.SENT_PLACES);
+    assert.equal(oneLine.diagnostics[0].place_count, 5000);
+    assert.equal(oneLine.diagnostic_places, 5000);
+  });
+
+  it('is asked for the rest only of the report of its own check, else answers with an error', () => {
+    const {report} = cutReportOf(Array.from({length: 2500}, (_, i) => 'A' + i).join('\n') + '\n');
+    const question = {ask: 1, job: 7, list: 'schemes', from: 2100, to: 2150};
+    assert.deepEqual(cut.answerQuestion(question, report, 7), {ask: 1, items: report.schemes.slice(2100, 2150)});
+    for (const [holding, job] of [[null, 0], [report, 6]]) {
+      assert.match(cut.answerQuestion(question, holding, job).error, /no longer at hand/);
+    }
+  });
+
+  it('fails once on the page\'s side when the worker cannot answer, and never asks again', async () => {
+    const {sent} = cutReportOf(Array.from({length: 2500}, (_, i) => 'A' + i).join('\n') + '\n');
+    let asked = 0;
+    const access = cut.createReportAccess(sent, () => {
+      asked += 1;
+      return Promise.reject(new Error('no report here'));
+    });
+    assert.equal(access.schemeAt(0).line, 1);
+    assert.equal(access.schemeAt(2300), undefined);
+    assert.deepEqual((await access.schemesIn(0, 2)).map((scheme) => scheme.line), [1, 2]);
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      await assert.rejects(access.schemesIn(2300, 2350), /no report here/);
+    }
+    assert.equal(asked, 1);
   });
 });
 

@@ -57,10 +57,24 @@ HANG_SECONDS = 60
 # Run in every page before its own scripts. The workers' answers pass through
 # window.fdpreserveReportTransform when a test sets it, so that a test can put a report of its own
 # in place of the module's. Every long task of the main thread is kept in window.fdpreserveLongTasks.
+# While window.fdpreserveHeldJobs is an array, the checks given to the workers wait in it instead, as
+# a check that takes long would; window.fdpreserveQuestions counts the questions that the page asks
+# the workers about a report.
 BEFORE_PAGE = """
 (() => {
   const RealWorker = window.Worker;
+  window.fdpreserveHeldJobs = null;
+  window.fdpreserveQuestions = 0;
   window.Worker = class extends RealWorker {
+    postMessage(message, ...rest) {
+      if (message && message.ask !== undefined) {
+        window.fdpreserveQuestions += 1;
+      } else if (Array.isArray(window.fdpreserveHeldJobs)) {
+        window.fdpreserveHeldJobs.push(message);
+        return;
+      }
+      super.postMessage(message, ...rest);
+    }
     set onmessage(handler) {
       super.onmessage = (event) => {
         const transform = window.fdpreserveReportTransform;
@@ -109,6 +123,8 @@ def start_browser(profile, downloads):
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-dev-shm-usage", "--window-size=1280,1000", f"--user-data-dir={profile}"):
         options.add_argument(flag)
+    # The browser's console, for the messages of its content security policy.
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": BEFORE_PAGE})
@@ -499,6 +515,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.cursor_line(), 2)
         self.assertEqual(self.editor_text(), (REPORTS / "slips.txt").read_text(encoding="utf-8"))
 
+    def policy_violations(self):
+        """The messages of the browser's console since the last call that name the page's content
+        security policy."""
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if "Content Security Policy" in entry["message"]]
+
+    def test_warning_markers_are_drawn_under_the_pages_own_policy(self):
+        """The lint extension draws its gutter markers as data: images, which the page's policy
+        refuses: the gutter stayed empty, and the console said why."""
+        self.policy_violations()
+        self.open_page()
+        self.use_report("slips")
+        markers = self.driver.find_elements(By.CSS_SELECTOR, ".cm-gutter-lint .cm-lint-marker-warning")
+        self.assertEqual(len(markers), 2)
+        for marker in markers:
+            self.assertGreater(marker.size["width"], 0)
+            self.assertNotIn(self.js("return getComputedStyle(arguments[0], '::before').backgroundColor", marker),
+                             ("", "rgba(0, 0, 0, 0)"))
+        # Hovering a marker lays out its tooltip too.
+        ActionChains(self.driver).move_to_element(markers[0]).perform()
+        self.assertEqual(self.policy_violations(), [])
+
     def test_a_name_that_turns_text_around_is_escaped_as_the_command_line_does(self):
         self.open_page()
         self.set_problem("A\u202eB,C\n\nA\u202eB->C\n")
@@ -552,6 +590,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "lossless-heading").text, "Lossy join")
         body = self.driver.find_element(By.ID, "lossless").text
         self.assertIn("determine neither {B, X} (only on line 1) nor {C} (only on line 2), so the join is lossy", body)
+
+    def test_a_cut_report_keeps_the_scheme_of_the_chases_final_row(self):
+        """2,500 schemes, more than a report sends whole: the chase ends on the row of line 2401,
+        whose scheme holds every name, without a step; only the final row refers to that scheme,
+        and a cut report that dropped it made the chase's sentence throw, leaving the problem
+        before on the page."""
+        self.open_page()
+        schemes = [f"A{i}" for i in range(2500)]
+        schemes[2400] = ",".join(schemes)
+        self.set_problem("\n".join(schemes) + "\n")
+        self.assertEqual(self.state("verdict"), "done")
+        self.assertEqual(self.driver.find_element(By.ID, "lossless-heading").text, "Lossless join")
+        self.assertIn("until the row of line 2401 holds a in every column",
+                      self.driver.find_element(By.ID, "lossless").text)
 
     def test_a_lossy_join_shows_its_final_tableau(self):
         self.open_page()
@@ -613,6 +665,34 @@ class PageTest(unittest.TestCase):
         self.assertTrue(headings[-1].startswith("line 250 {A249, B249}"), headings[-1])
         self.assertEqual(self.driver.find_element(By.ID, "scheme-page-position").text, f"201–250 of {count}")
 
+    def test_schemes_that_a_replaced_worker_took_with_it_fail_once_with_a_message(self):
+        """A large report's schemes past those sent live in the explanation's worker. Stop during
+        the next check replaces that worker: the fresh one holds no report, and the page once
+        asked it again and again, thousands of times a second, saying "Fetching" for ever."""
+        self.open_page()
+        count = 3000
+        self.js("window.fdpreserveReportTransform = (report) => ({...report, schemes_accounted: true});")
+        self.set_problem("".join(f"A{i},B{i}\n" for i in range(count)) + "\nA0->B0\n")
+        self.js("window.fdpreserveHeldJobs = [];")
+        self.paste("".join(f"A{i},B{i}\n" for i in range(count + 10)) + "\nA0->B0\n")
+        stop = self.driver.find_element(By.ID, "stop")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: stop.is_displayed())
+        stop.click()
+        self.js("window.fdpreserveHeldJobs = null; window.fdpreserveQuestions = 0;")
+        following = self.driver.find_element(By.ID, "next-scheme-page")
+        for _ in range(4):
+            following.click()
+        accounts = self.driver.find_element(By.ID, "scheme-accounts")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: "could not be fetched" in accounts.text)
+        self.assertIn("check the problem again", accounts.text)
+        # Back and forth over the same page: the answer is known, nobody is asked again.
+        self.driver.find_element(By.ID, "previous-scheme-page").click()
+        self.assertIn("line 151", accounts.text)
+        following.click()
+        self.js("return new Promise((resolve) => setTimeout(resolve, 500))")
+        self.assertIn("could not be fetched", accounts.text)
+        self.assertEqual(self.js("return window.fdpreserveQuestions"), 1)
+
     def test_a_report_without_the_newer_fields_shows_none_of_their_sections(self):
         self.open_page()
         self.js("window.fdpreserveReportTransform = (report) => {"
@@ -667,6 +747,67 @@ class PageTest(unittest.TestCase):
                     lambda _: report.exists() and report.stat().st_size > 0
                     and not list(self.downloads.glob("*.crdownload")))
                 self.assertEqual(json.loads(report.read_bytes()), module_report(problem))
+
+    # ---- a report of another text
+
+    REPORT_SECTIONS = ("dependencies-heading", "picture-heading", "lossless-heading", "schemes-heading")
+
+    def section_marks(self):
+        """Each report section's data-report, aria-busy and stale note, by its heading's id."""
+        return self.js("return Object.fromEntries(arguments[0].map((id) => {"
+                       "  const section = document.getElementById(id).closest('section');"
+                       "  const note = section.querySelector('.stale-note');"
+                       "  return [id, [section.dataset.report || null, section.getAttribute('aria-busy'),"
+                       "               note && !note.hidden ? note.textContent : '']];"
+                       "}))", list(self.REPORT_SECTIONS))
+
+    def test_a_report_of_an_older_text_is_marked_and_none_of_its_lines_moves_the_editor(self):
+        """While a new text is checked, and after its check is stopped, the sections still show
+        the problem before: they say so, and a line of theirs no longer takes the cursor into the
+        new text, whose lines are others."""
+        self.open_page()
+        self.use_report("address")
+        self.js("window.fdpreserveReportTransform = null;")
+        self.assertEqual(self.section_marks(), {section: [None, None, ""] for section in self.REPORT_SECTIONS})
+        self.js("window.fdpreserveHeldJobs = [];")
+        self.paste("X,Y\n\nX->Y\n" + "\n" * 20)
+        stop = self.driver.find_element(By.ID, "stop")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: stop.is_displayed())
+        self.assertEqual(self.section_marks(), {section: ["checking", "true", ""] for section in self.REPORT_SECTIONS})
+        cursor = self.cursor_line()
+        lines = self.driver.find_elements(By.CSS_SELECTOR, "#dependencies .line-link, #scheme-accounts .line-link")
+        self.assertGreater(len(lines), 2)
+        for line in lines[:3]:
+            line.click()
+            self.assertEqual(self.cursor_line(), cursor)
+        self.assertEqual(self.js("return document.querySelectorAll('#problem .cm-marked-line').length"), 0)
+        stop.click()
+        for section, (state, busy, note) in self.section_marks().items():
+            self.assertEqual((state, busy), ("older", "false"), section)
+            self.assertIn("Not this problem's", note, section)
+        self.driver.find_element(By.CSS_SELECTOR, "#dependencies .line-link").click()
+        self.assertEqual(self.cursor_line(), cursor)
+        # Checked again, the sections are the new text's own.
+        self.js("window.fdpreserveHeldJobs = null;")
+        self.driver.find_element(By.ID, "check-again").click()
+        self.wait_until_checked()
+        self.assertEqual(self.section_marks(), {section: [None, None, ""] for section in self.REPORT_SECTIONS})
+        self.driver.find_element(By.CSS_SELECTOR, "#dependencies .line-link").click()
+        self.assertEqual(self.cursor_line(), 3)
+
+    def test_a_check_that_fails_leaves_nothing_of_the_problem_before(self):
+        """A report that the page cannot draw is a failed check: the verdict says so (it once said
+        "Checking…" for good), and nothing of the problem before stays beside the new text."""
+        self.open_page()
+        self.assertGreater(self.js("return document.querySelectorAll('.answer-panel .line-link').length"), 0)
+        # A report whose dependencies are not a list throws in the views, as any fault of theirs.
+        self.js("window.fdpreserveReportTransform = (report) => ({...report, dependencies: 7});")
+        self.paste("X,Y\n\nX->Y\n")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.state("verdict") == "failed")
+        self.assertIn("The check failed: the page could not show the report", self.verdict_text())
+        self.assertEqual(self.js("return document.querySelectorAll('.answer-panel .line-link').length"), 0)
+        self.assertEqual(self.js("return document.querySelectorAll('#problem .cm-lintRange').length"), 0)
+        self.assertEqual(self.driver.find_element(By.ID, "picture").text, "")
 
     # ---- long checks
 
@@ -770,6 +911,70 @@ class PageTest(unittest.TestCase):
             self.assertLessEqual(shown_after, 100)
         self.assertTrue(self.editor_text().endswith("x"))
 
+    def open_and_measure(self, path):
+        """Opens the problem file `path`, waits for its verdict and for what follows it, and
+        returns the seconds to the verdict and the main thread's long tasks (ms)."""
+        self.open_page()
+        self.js("window.fdpreserveLongTasks.length = 0")
+        checks = self.checks_started()
+        started = time.monotonic()
+        self.driver.find_element(By.ID, "open-file").send_keys(str(path))
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+        WebDriverWait(self.driver, 2 * HANG_SECONDS).until(lambda _: self.state("verdict") != "stale")
+        seconds = time.monotonic() - started
+        self.assertEqual(self.state("verdict"), "done", self.verdict_text())
+        self.js("return new Promise((resolve) => setTimeout(resolve, 1000))")
+        return seconds, self.js("return window.fdpreserveLongTasks")
+
+    def assert_responsive(self, label, seconds, long_tasks):
+        """Prints the figures, and holds the longest task of the page's thread to 3 s, far above a
+        quiet machine's figure, so that a busy one passes (to 200 ms with
+        FDPRESERVE_TIMING_BARS=1): the page that marked and listed every warning held its thread
+        for tens of seconds."""
+        longest = max(long_tasks, default=0)
+        print(f"\n  {label}: verdict after {seconds:.1f} s, {len(long_tasks)} long tasks, longest {longest:.0f} ms",
+              file=sys.stderr)
+        self.assertLessEqual(longest, 200 if os.environ.get("FDPRESERVE_TIMING_BARS") == "1" else 3000, long_tasks)
+
+    def diagnostic_lines(self):
+        return self.js("return [...document.querySelectorAll('#diagnostics > li')].map((item) => Number(item.dataset.line))")
+
+    def test_a_hundred_thousand_warnings_come_a_page_at_a_time(self):
+        """125,000 unknown names, one a line: listing them at once overflowed the stack (the verdict
+        never came), and marking them all held the page for seconds."""
+        count = 125_000
+        path = self.scratch / "many-warnings.txt"
+        path.write_text("A\n\n" + "".join(f"A->x{i}\n" for i in range(1, count + 1)), encoding="utf-8")
+        self.assert_responsive("125,000 warnings", *self.open_and_measure(path))
+        self.assertIn(f"Lost: {count} of {count} dependencies", self.verdict_text())
+        self.assertEqual(self.driver.find_element(By.ID, "diagnostics-heading").text,
+                         f"{count} warnings about the problem text")
+        self.assertEqual(self.diagnostic_lines(), list(range(3, 103)))
+        self.assertEqual(self.driver.find_element(By.ID, "diagnostics-page-position").text, f"1–100 of {count}")
+        self.assertEqual(self.driver.find_element(By.ID, "diagnostics-note").text,
+                         f"The editor marks the first 2000 of the {count} places that they point at.")
+        # The pages past those sent come from the worker.
+        position = self.driver.find_element(By.ID, "diagnostics-page-position")
+        while position.text != f"2001–2100 of {count}":
+            self.driver.find_element(By.ID, "next-diagnostics-page").click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.diagnostic_lines()[:1] == [2003])
+        self.assertEqual(self.diagnostic_lines(), list(range(2003, 2103)))
+        self.assertIn("no scheme holds the name \"x2001\"", self.driver.find_element(By.ID, "diagnostics").text)
+        # Its line button takes the cursor there.
+        self.driver.find_element(By.CSS_SELECTOR, "#diagnostics .line-link").click()
+        self.assertEqual(self.cursor_line(), 2003)
+
+    def test_fifty_thousand_unknown_names_on_one_line_are_one_warning_with_bounded_marks(self):
+        count = 50_000
+        path = self.scratch / "one-long-line.txt"
+        path.write_text("A,B\n\nA->" + ",".join(f"x{i}" for i in range(1, count + 1)) + "\n", encoding="utf-8")
+        self.assert_responsive("50,000 unknown names on one line", *self.open_and_measure(path))
+        self.assertEqual(self.diagnostic_lines(), [3])
+        self.assertIn(f"({count} places)", self.driver.find_element(By.ID, "diagnostics").text)
+        self.assertEqual(self.driver.find_element(By.ID, "diagnostics-note").text,
+                         f"The editor marks the first 2000 of the {count} places that they point at.")
+        self.assertLessEqual(self.js("return document.querySelectorAll('#problem .cm-lintRange-warning').length"), 2000)
+
     def test_memory_that_runs_out_gives_one_message_and_the_page_goes_on(self):
         """The workers' memory may grow to 24 MB and no further, as when the browser has no more to
         give: a 13 MB problem then finds no room, and the next small problem is checked as ever."""
@@ -803,6 +1008,9 @@ class PageTest(unittest.TestCase):
             WebDriverWait(self.driver, HANG_SECONDS).until(
                 lambda _: self.state("verdict") == "failed" and self.state("result-file") == "failed")
             self.assertEqual(self.verdict_text(), "The check failed: the check ran out of memory.")
+            # Nothing of the example shown before stays beside the new text.
+            self.assertEqual(self.js("return document.querySelectorAll('.answer-panel .line-link').length"), 0)
+            self.assertEqual(self.js("return document.querySelectorAll('#dependencies li').length"), 0)
             self.assertEqual(self.driver.find_element(By.ID, "result-note").text,
                              "The check failed: the check ran out of memory.")
             self.set_problem((EXAMPLES / "abc-split-on-b.txt").read_text(encoding="utf-8"))
@@ -818,7 +1026,8 @@ class PageTest(unittest.TestCase):
         # 248 kB before the module decided the report's facts of presentation itself (the
         # two-scheme reason among them, which the page once worked out in JavaScript): 251 kB;
         # with the warnings for other notations, comment lines and the relation beside its
-        # parts: 259 kB; with a slip's places merged into one warning: 268 kB.
+        # parts: 259 kB; with warnings merged over their places and paged: 271 kB. The bar leaves room
+        # for what the page still has to show.
         page = (SITE / "index.html").read_bytes()
         packed = len(gzip.compress(page, 9))
         print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)

@@ -13,8 +13,8 @@ export function createChecker(workerSource, onAnswer, onStatus) {
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
   const lanes = CHECK_KINDS.map((kind) => ({kind, worker: null, job: 0, busy: false}));
   let latestJob = 0;
-  // Questions to the explanation's worker about its last report, by number: {resolve}. A worker
-  // that is replaced takes its unanswered questions with it.
+  // Questions to the explanation's worker about its last report, by number: {resolve, reject}. A
+  // worker that is replaced takes its report with it: its unanswered questions fail.
   const questions = new Map();
   let lastQuestion = 0;
   let startedAt = 0;
@@ -26,8 +26,10 @@ export function createChecker(workerSource, onAnswer, onStatus) {
       if (event.data.ask !== undefined) {
         const question = questions.get(event.data.ask);
         questions.delete(event.data.ask);
-        if (question) {
-          question.resolve(event.data);
+        if (question && event.data.error !== undefined) {
+          question.reject(new Error(event.data.error));
+        } else if (question) {
+          question.resolve(event.data.items);
         }
         return;
       }
@@ -42,6 +44,12 @@ export function createChecker(workerSource, onAnswer, onStatus) {
   function replace(lane) {
     lane.worker.terminate();
     lane.busy = false;
+    if (lane === lanes[0]) {
+      for (const question of questions.values()) {
+        question.reject(new Error('the report is no longer at hand (its worker was stopped); check the problem again'));
+      }
+      questions.clear();
+    }
     spawn(lane);
   }
 
@@ -92,14 +100,15 @@ export function createChecker(workerSource, onAnswer, onStatus) {
       report();
     },
 
-    // Asks the explanation's worker for schemes [from, to) of the report it gave last; resolves to
-    // them, or never if that worker is replaced first.
-    askSchemes(from, to) {
+    // Asks the explanation's worker for items [from, to) of `list` ('schemes' or 'diagnostics') of
+    // the report of check `job` (cut_report.js); resolves to them, or rejects with the worker's
+    // reason, or when that worker is replaced first.
+    ask(job, list, from, to) {
       lastQuestion += 1;
       const ask = lastQuestion;
-      return new Promise((resolve) => {
-        questions.set(ask, {resolve: (answer) => resolve(answer.schemes)});
-        lanes[0].worker.postMessage({ask, kind: 'schemes', from, to});
+      return new Promise((resolve, reject) => {
+        questions.set(ask, {resolve, reject});
+        lanes[0].worker.postMessage({ask, job, list, from, to});
       });
     },
 

@@ -1,32 +1,80 @@
 // The report's diagnostics as a list above the verdict: where the problem file probably says
 // something else than its writer meant, each item with its line (a button that shows the line in
-// the editor), its kind, its message and its hint. None changes the verdict.
+// the editor), its kind, its message and its hint. None changes the verdict. A page of them at a
+// time: a file can hold a slip on every one of a hundred thousand lines.
 
-import {el} from './dom.js';
+import {el, replaceContent} from './dom.js';
 import {escapedText} from './names.js';
+import {createPager} from './pager.js';
 import {plural} from './words.js';
 
-// `list` is the ol; `heading` names it. `onGoToLine(line)` is told that the user asked to see a
-// diagnostic's line in the problem.
-export function createDiagnosticsView(list, heading, onGoToLine) {
+const DIAGNOSTICS_PER_PAGE = 100;
+
+function diagnosticItem(diagnostic, exact, onGoToLine) {
+  const places = diagnostic.place_count ?? (diagnostic.places ? diagnostic.places.length : 0);
+  return el(
+    'li', {class: 'diagnostic', 'data-line': diagnostic.line, 'data-kind': diagnostic.kind},
+    el('button', {type: 'button', class: 'line-link', disabled: !exact,
+                  'aria-label': `Show line ${diagnostic.line}:${diagnostic.column} in the problem`,
+                  onclick: () => onGoToLine(diagnostic.line)},
+       `line ${diagnostic.line}:${diagnostic.column}`),
+    ' ', el('span', {class: 'diagnostic-text'}, escapedText(diagnostic.message)), ' ',
+    places > 0 ? el('span', {class: 'diagnostic-places'}, `(${places} places) `) : null,
+    el('code', {class: 'kind'}, diagnostic.kind),
+    diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null);
+}
+
+// `elements`: list (the ol), heading (names it), note (says what the editor marks), pager,
+// previous, next, position. `onGoToLine(line)` is told that the user asked to see a diagnostic's
+// line in the problem.
+export function createDiagnosticsView(elements, onGoToLine) {
+  let access = null;
+  let exact = false;
+  const pager = createPager(elements, DIAGNOSTICS_PER_PAGE, render);
+
+  function render() {
+    const {first, last} = pager.show(access.diagnosticCount);
+    const shown = access;
+    const draw = (diagnostics) => replaceContent(
+      elements.list, diagnostics.map((diagnostic) => diagnosticItem(diagnostic, exact, onGoToLine)));
+    const here = Array.from({length: last - first}, (_, i) => shown.diagnosticAt(first + i));
+    if (here.every((diagnostic) => diagnostic !== undefined)) {
+      draw(here);
+      return;
+    }
+    elements.list.replaceChildren(el('li', {class: 'note'}, 'Fetching these warnings…'));
+    shown.diagnosticsIn(first, last).then((diagnostics) => {
+      if (access === shown && pager.range().first === first) {
+        draw(diagnostics);
+      }
+    }, (error) => {
+      if (access === shown && pager.range().first === first) {
+        elements.list.replaceChildren(el('li', {class: 'note failed'}, 'These warnings could not be fetched: ' + error.message + '.'));
+      }
+    });
+  }
+
   return {
-    // `diagnostics`: the report's list ([] or undefined when there is none). `exact`: whether the
-    // editor shows the checked bytes, so that its lines are the file's.
-    show(diagnostics, exact) {
-      const shown = diagnostics || [];
-      heading.hidden = shown.length === 0;
-      list.hidden = shown.length === 0;
-      heading.textContent = plural(shown.length, 'warning', 'warnings') + ' about the problem text';
-      list.replaceChildren(...shown.map((diagnostic) => el(
-        'li', {class: 'diagnostic', 'data-line': diagnostic.line, 'data-kind': diagnostic.kind},
-        el('button', {type: 'button', class: 'line-link', disabled: !exact,
-                      'aria-label': `Show line ${diagnostic.line}:${diagnostic.column} in the problem`,
-                      onclick: () => onGoToLine(diagnostic.line)},
-           `line ${diagnostic.line}:${diagnostic.column}`),
-        ' ', el('span', {class: 'diagnostic-text'}, escapedText(diagnostic.message)), ' ',
-        diagnostic.places ? el('span', {class: 'diagnostic-places'}, `(${diagnostic.places.length} places) `) : null,
-        el('code', {class: 'kind'}, diagnostic.kind),
-        diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null)));
+    // `newAccess`: the report as the views reach it (cut_report.js), or null for none. `isExact`:
+    // whether the editor shows the checked bytes, so that its lines are the file's. `marked`: how
+    // many places the editor marks.
+    show(newAccess, isExact, marked) {
+      access = newAccess;
+      exact = isExact;
+      const count = access === null ? 0 : access.diagnosticCount;
+      elements.heading.hidden = count === 0;
+      elements.list.hidden = count === 0;
+      elements.heading.textContent = plural(count, 'warning', 'warnings') + ' about the problem text';
+      const places = access === null ? 0 : access.placeCount;
+      elements.note.hidden = !(exact && count > 0 && marked < places);
+      elements.note.textContent = `The editor marks the first ${marked} of the ${places} places that they point at.`;
+      if (count === 0) {
+        elements.list.replaceChildren();
+        elements.pager.hidden = true;
+        return;
+      }
+      pager.show(count, 0);
+      render();
     },
   };
 }

@@ -46,3 +46,15 @@ export function downloadFile(data, fileName, type) {
   // minute is a generous margin for slow ones.
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
+
+// Replaces the children of `parent` with `nodes`, appended one by one: an array spread into the
+// arguments of one call overflows the stack once it holds some hundred thousand.
+export function replaceContent(parent, nodes) {
+  const fragment = document.createDocumentFragment();
+  for (const node of nodes) {
+    if (node !== null && node !== undefined) {
+      fragment.append(node);
+    }
+  }
+  parent.replaceChildren(fragment);
+}

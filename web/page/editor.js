@@ -10,6 +10,7 @@ import {
 } from '@codemirror/view';
 import {defaultKeymap, history, historyKeymap, insertNewline} from '@codemirror/commands';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
+import {SENT_PLACES} from './cut_report.js';
 import {el} from './dom.js';
 import {escapedText} from './names.js';
 
@@ -17,6 +18,10 @@ import {escapedText} from './names.js';
 // this many characters at a time, each in a task of its own: the whole of a large problem at once
 // holds the page for seconds.
 const SLICE_CHARACTERS = 256 * 1024;
+
+// The editor marks at most this many places of the report's diagnostics: as many as a cut report
+// sends (cut_report.js).
+const MARKED_PLACES = SENT_PLACES;
 
 // Lets the page draw and take input before the next slice of work.
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -64,20 +69,29 @@ const markedLine = StateField.define({
   provide: (field) => EditorView.decorations.from(field),
 });
 
-// The offset in `text` (a line) of the 1-based byte column `column`, counting UTF-8 bytes; past
-// the end of the line, the end.
-function offsetOfByteColumn(text, column) {
-  let bytes = 1;
-  let offset = 0;
-  for (const character of text) {
-    if (bytes >= column) {
-      return offset;
-    }
-    const code = character.codePointAt(0);
-    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-    offset += character.length;
+// Offsets in `text` (a line) of 1-based byte columns, counting UTF-8 bytes; past the end of the
+// line, the end. It walks on from the column asked for last, since the places of one line come
+// in order: a slip at fifty thousand places of one long line costs one walk, not one each.
+class ByteColumns {
+  constructor(text) {
+    this.text = text;
+    this.bytes = 1;
+    this.offset = 0;
   }
-  return offset;
+
+  offsetOf(column) {
+    if (column < this.bytes) {
+      this.bytes = 1;
+      this.offset = 0;
+    }
+    const text = this.text;
+    while (this.bytes < column && this.offset < text.length) {
+      const code = text.codePointAt(this.offset);
+      this.bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+      this.offset += code < 0x10000 ? 1 : 2;
+    }
+    return this.offset;
+  }
 }
 
 function diagnosticMessage(diagnostic) {
@@ -88,19 +102,38 @@ function diagnosticMessage(diagnostic) {
 
 // The report's diagnostics (1-based lines, byte columns, end_column past the range) as the
 // editor's: a range inside the document, at least one character wide where the line has one, at
-// every place of a slip made at several.
+// every place of a slip made at several, up to MARKED_PLACES places in all (the first in the
+// report's order): the lint extension draws and sorts every mark it is given, and tens of
+// thousands of them hold the page for seconds.
 function editorDiagnostics(doc, diagnostics) {
-  return diagnostics.flatMap((diagnostic) => (diagnostic.places || [diagnostic])
-    .filter((place) => place.line >= 1 && place.line <= doc.lines).map((place) => {
-      const line = doc.line(place.line);
-      const from = line.from + offsetOfByteColumn(line.text, place.column || 1);
-      let to = line.from + offsetOfByteColumn(line.text, place.end_column || place.column || 1);
+  const marks = [];
+  let lineNumber = 0;
+  let line = null;
+  let columns = null;
+  for (const diagnostic of diagnostics) {
+    const message = escapedText(diagnostic.message);
+    const renderMessage = diagnosticMessage(diagnostic);
+    for (const place of diagnostic.places || [diagnostic]) {
+      if (marks.length >= MARKED_PLACES) {
+        return marks;
+      }
+      if (place.line < 1 || place.line > doc.lines) {
+        continue;
+      }
+      if (place.line !== lineNumber) {
+        lineNumber = place.line;
+        line = doc.line(lineNumber);
+        columns = new ByteColumns(line.text);
+      }
+      const from = line.from + columns.offsetOf(place.column || 1);
+      let to = line.from + columns.offsetOf(place.end_column || place.column || 1);
       if (to <= from) {
         to = Math.min(from + 1, line.to);
       }
-      return {from, to, severity: 'warning', source: diagnostic.kind, message: escapedText(diagnostic.message),
-              renderMessage: diagnosticMessage(diagnostic)};
-    }));
+      marks.push({from, to, severity: 'warning', source: diagnostic.kind, message, renderMessage});
+    }
+  }
+  return marks;
 }
 
 // `parent` gets the editor; `labelId` and `noteId` name the elements that label and describe it.
@@ -189,9 +222,11 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
       return true;
     },
 
-    // `diagnostics`: the report's list, or [] to clear them.
+    // `diagnostics`: the report's list, or [] to clear them. Returns how many places it marks.
     showDiagnostics(diagnostics) {
-      view.dispatch(setDiagnostics(view.state, editorDiagnostics(view.state.doc, diagnostics)));
+      const marks = editorDiagnostics(view.state.doc, diagnostics);
+      view.dispatch(setDiagnostics(view.state, marks));
+      return marks.length;
     },
 
     // Moves the cursor to the start of line `number`, scrolls it into view, marks it and focuses

@@ -2,8 +2,9 @@
 // problems are shown a page of dependencies at a time, and a dependency's explanation is built
 // only when it is opened, so thousands of them cost no more than one page.
 
-import {el} from './dom.js';
+import {el, replaceContent} from './dom.js';
 import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
+import {createPager} from './pager.js';
 import {plural} from './words.js';
 
 const DEPENDENCIES_PER_PAGE = 50;
@@ -109,8 +110,8 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
   let nameCount = 0;
   let lost = [];
   let byLine = new Map();
-  let page = 0;
   let focusedLine = null;
+  const pager = createPager(elements, DEPENDENCIES_PER_PAGE, () => renderList());
 
   function visible() {
     return elements.lostOnly.checked ? lost : report.dependencies;
@@ -157,26 +158,18 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
 
   function renderList() {
     const shown = visible();
-    const pageCount = Math.max(1, Math.ceil(shown.length / DEPENDENCIES_PER_PAGE));
-    page = Math.min(page, pageCount - 1);
-    const first = page * DEPENDENCIES_PER_PAGE;
-    const onPage = shown.slice(first, first + DEPENDENCIES_PER_PAGE);
-    elements.list.replaceChildren(...onPage.map(dependencyItem));
+    const {first, last} = pager.show(shown.length);
+    replaceContent(elements.list, shown.slice(first, last).map(dependencyItem));
     if (shown.length === 0) {
       elements.list.append(el('li', {class: 'note'}, report.dependencies.length === 0
         ? 'The problem has no dependencies.' : 'No dependency is lost.'));
     }
-    elements.pager.hidden = shown.length <= DEPENDENCIES_PER_PAGE;
-    elements.position.textContent = `${first + 1}–${first + onPage.length} of ${shown.length}`;
-    elements.previous.disabled = page === 0;
-    elements.next.disabled = page >= pageCount - 1;
     markFocus();
   }
 
   // Shows the page of the visible list that holds `dependency`, if any.
   function turnTo(dependency) {
-    const index = visible().indexOf(dependency);
-    page = index >= 0 ? Math.floor(index / DEPENDENCIES_PER_PAGE) : 0;
+    pager.show(visible().length, pager.pageOf(visible().indexOf(dependency)));
   }
 
   function renderVerdict() {
@@ -198,18 +191,10 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
   }
 
   elements.lostOnly.addEventListener('change', () => {
-    page = 0;
     if (report) {
+      pager.show(visible().length, 0);
       renderList();
     }
-  });
-  elements.previous.addEventListener('click', () => {
-    page -= 1;
-    renderList();
-  });
-  elements.next.addEventListener('click', () => {
-    page += 1;
-    renderList();
   });
 
   return {
@@ -250,6 +235,16 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
     showMessage(message, state) {
       elements.verdict.className = 'verdict ' + state;
       elements.verdict.replaceChildren(message);
+    },
+
+    // Forgets the report: no list, no line of an older problem to go to.
+    clear() {
+      report = null;
+      lost = [];
+      byLine = new Map();
+      focusedLine = null;
+      elements.list.replaceChildren();
+      elements.pager.hidden = true;
     },
   };
 }

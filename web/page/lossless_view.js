@@ -4,7 +4,7 @@
 // projections holds the row of a's that it does not. For two schemes, the textbook's short reason
 // where the report gives it.
 
-import {el} from './dom.js';
+import {el, replaceContent} from './dom.js';
 import {dependencyNode, nameNode, nameSetNode} from './names.js';
 import {plural} from './words.js';
 
@@ -130,12 +130,13 @@ export function createLosslessView(section, heading, body) {
       const answer = lossless.lossless
         ? el('p', {class: 'answer good'}, '✓ Joining the schemes\' projections gives back exactly the relation.')
         : el('p', {class: 'answer bad'}, '✗ Joining the schemes\' projections can give rows that the relation does not hold.');
-      body.replaceChildren(...[
+      replaceContent(body, [
         answer,
         shortReason(report, lossless),
         uncovered.length > 0
-          ? el('p', {}, 'No scheme holds ', nameSetNode(uncovered), ': no row of the join can hold a there, ',
-               'so the join is lossy whatever the dependencies.') : null,
+          ? el('p', {}, 'No scheme holds ', nameSetNode(uncovered),
+               lossless.uncovered_count > uncovered.length ? ` and ${lossless.uncovered_count - uncovered.length} more names` : '',
+               ': no row of the join can hold a there, so the join is lossy whatever the dependencies.') : null,
         ...(lossless.lossless ? chaseSteps(report, lossless) : [
           el('p', {}, 'The final tableau satisfies every dependency, yet no row holds a in every column, while ',
              'the join of its projections holds the row of a\'s.'),

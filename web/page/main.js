@@ -3,7 +3,8 @@
 // For tests and scripts: #problem is the editor's text, #verdict the verdict, #result-file the
 // result file's text; each of the last two has data-state "stale" from the moment the problem
 // changes until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks
-// counts the checks started.
+// counts the checks started. The sections of a report have data-report "checking" while a newer
+// text is checked and "older" once that check is stopped (stale_marks.js).
 
 import {BUNDLED_EXAMPLES, DEFAULT_EXAMPLE, WORKER_SOURCE} from 'fdpreserve:assets';
 import {createChecker} from './checker.js';
@@ -12,11 +13,12 @@ import {debounced} from './dom.js';
 import {createProblemEditor} from './editor.js';
 import {createExplanationView} from './explanation_view.js';
 import {createLosslessView} from './lossless_view.js';
+import {createReportAccess} from './cut_report.js';
 import {createProblemInput} from './problem_input.js';
-import {schemesFromWorker} from './report_view.js';
 import {createResultFileView} from './result_file_view.js';
 import {createSchemeGrid} from './scheme_grid.js';
 import {createSchemesView} from './schemes_view.js';
+import {createStaleMarks} from './stale_marks.js';
 
 // Typing waits this long for the next key before the problem is checked.
 const TYPING_PAUSE_MS = 250;
@@ -30,17 +32,33 @@ let input = null;
 const editor = createProblemEditor(byId('problem-editor'), {
   labelId: 'problem-label', noteId: 'input-note',
   onEdit: () => input.edited(),
-  onCursorLine: (line) => explanation.focusLine(line),
+  onCursorLine: (line) => {
+    if (reportIsCurrent()) {
+      explanation.focusLine(line);
+    }
+  },
 });
-const goToLine = (line) => editor.goToLine(line);
+// The report shown belongs to the text in the editor: its lines are the text's lines. Until then
+// no line of it moves the editor.
+const reportIsCurrent = () => byId('verdict').dataset.state === 'done';
+const goToLine = (line) => {
+  if (reportIsCurrent()) {
+    editor.goToLine(line);
+  }
+};
 
 const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'), goToLine);
 const schemesView = createSchemesView(
   {section: byId('schemes'), list: byId('scheme-accounts'), trace: byId('scheme-trace'),
    pager: byId('scheme-pager'), previous: byId('previous-scheme-page'), next: byId('next-scheme-page'),
-   position: byId('scheme-page-position')}, goToLine, (from, to) => checker.askSchemes(from, to));
+   position: byId('scheme-page-position')}, goToLine);
 const losslessView = createLosslessView(byId('lossless'), byId('lossless-heading'), byId('lossless-body'));
-const diagnosticsView = createDiagnosticsView(byId('diagnostics'), byId('diagnostics-heading'), goToLine);
+const diagnosticsView = createDiagnosticsView(
+  {list: byId('diagnostics'), heading: byId('diagnostics-heading'), note: byId('diagnostics-note'),
+   pager: byId('diagnostics-pager'), previous: byId('previous-diagnostics-page'), next: byId('next-diagnostics-page'),
+   position: byId('diagnostics-page-position')}, goToLine);
+const staleMarks = createStaleMarks(['diagnostics-box', 'dependencies-section', 'lossless', 'picture-section', 'schemes']
+  .map(byId));
 let currentReport = null;
 let currentNames = null;
 let currentNameCount = 0;
@@ -63,26 +81,50 @@ let firstVerdictShown = false;
 // Set from an edit until its check starts: answers that come meanwhile are for an older text.
 let editWaiting = false;
 
-// `answer`: the worker's {json, report, names, nameCount}: the report's text for the download (a
-// Blob, or a string), and what the views need, parsed, sorted and cut to size in the worker (report_view.js).
+// `answer`: the worker's ExplanationAnswer (cut_report.js): the report's text for the download,
+// and what the views need, parsed, sorted and cut to size in the worker.
 function showExplanation(answer) {
-  currentReport = {...answer.report, schemes: schemesFromWorker(answer.report)};
+  const access = createReportAccess(answer.report, (list, from, to) => checker.ask(answer.job, list, from, to));
+  currentReport = access.report;
   currentNames = answer.names;
   currentNameCount = answer.nameCount;
+  // Current before the views draw, so that their line buttons work at once.
+  byId('verdict').dataset.state = 'done';
+  staleMarks.current();
   const exact = input.showsExactBytes();
-  diagnosticsView.show(currentReport.diagnostics, exact);
   // Over bytes that the editor does not hold, the diagnostics' lines and columns are the file's,
   // not the editor's: they are listed, not drawn.
-  editor.showDiagnostics(exact ? currentReport.diagnostics || [] : []);
-  schemesView.show(currentReport);
+  const marked = editor.showDiagnostics(exact ? currentReport.diagnostics : []);
+  diagnosticsView.show(access, exact, marked);
+  schemesView.show(access);
   explanation.show(currentReport, currentNames, currentNameCount);
   losslessView.show(currentReport, currentNames, currentNameCount);
   resultFile.showJson(answer.json);
-  byId('verdict').dataset.state = 'done';
   if (!firstVerdictShown) {
     firstVerdictShown = true;
     performance.mark('fdpreserve-first-verdict');
   }
+}
+
+// Takes every report off the page: after a failed check nothing of an older problem may stay
+// beside the new text, least of all a line button into it.
+function clearReport() {
+  currentReport = null;
+  currentNames = null;
+  currentNameCount = 0;
+  staleMarks.current();
+  editor.showDiagnostics([]);
+  diagnosticsView.show(null, false, 0);
+  schemesView.show(null);
+  explanation.clear();
+  losslessView.show(null);
+  schemeGrid.show(null);
+}
+
+function explanationFailed(reason) {
+  clearReport();
+  explanation.showMessage('The check failed: ' + reason + '.', 'failed');
+  byId('verdict').dataset.state = 'failed';
 }
 
 function onAnswer(answer) {
@@ -90,15 +132,20 @@ function onAnswer(answer) {
     return;
   }
   if (answer.error !== undefined) {
-    const message = 'The check failed: ' + answer.error + '.';
     if (answer.kind === 'explanation') {
-      explanation.showMessage(message, 'failed');
-      byId('verdict').dataset.state = 'failed';
+      explanationFailed(answer.error);
     } else {
-      resultFile.showMessage(message, 'failed');
+      resultFile.showMessage('The check failed: ' + answer.error + '.', 'failed');
     }
   } else if (answer.kind === 'explanation') {
-    showExplanation(answer);
+    try {
+      showExplanation(answer);
+    } catch (error) {
+      // A report that the page cannot draw (a bug, or a browser out of memory) is a failed
+      // check, said as one, rather than a verdict that stays "Checking…".
+      console.error(error);
+      explanationFailed('the page could not show the report (' + String(error) + ')');
+    }
   } else {
     resultFile.showResult(answer.bytes);
   }
@@ -157,6 +204,9 @@ async function checkNow() {
   editWaiting = false;
   checkAfterTyping.cancel();
   byId('verdict').dataset.state = 'stale';
+  if (currentReport !== null) {
+    staleMarks.checking();
+  }
   resultFile.expect(input.stem());
   resultFile.forgetJson();
   if (status.box.classList.contains('stopped')) {
@@ -175,6 +225,9 @@ input = createProblemInput(
     // What is shown no longer belongs to the text from this moment on.
     byId('verdict').dataset.state = 'stale';
     byId('result-file').dataset.state = 'stale';
+    if (currentReport !== null) {
+      staleMarks.checking();
+    }
     if (immediately) {
       checkNow();
     } else {
@@ -194,6 +247,9 @@ status.stop.addEventListener('click', () => {
   if (byId('verdict').dataset.state !== 'done') {
     explanation.showMessage('Stopped: no verdict for this problem.', 'stopped');
     byId('verdict').dataset.state = 'stopped';
+    if (currentReport !== null) {
+      staleMarks.stopped();
+    }
   }
   if (byId('result-file').dataset.state !== 'done') {
     resultFile.showMessage('Stopped before the result file was written.', 'stopped');

@@ -137,16 +137,29 @@ export function nameNode(name) {
     (part) => (part.text !== undefined ? part.text : el('span', {class: 'byte'}, part.escape))));
 }
 
+// A list of names shows at most this many, and counts the rest: a dependency of fifty thousand
+// names drawn whole holds the page for seconds, and nobody reads it.
+const SHOWN_NAMES = 200;
+
+// `names` separated by commas, the first SHOWN_NAMES of them.
+function nameList(names) {
+  const parts = [];
+  const shown = Math.min(names.length, SHOWN_NAMES);
+  for (let i = 0; i < shown; ++i) {
+    parts.push(i === 0 ? '' : ', ', nameNode(names[i]));
+  }
+  if (names.length > shown) {
+    parts.push(`, … and ${names.length - shown} more`);
+  }
+  return parts;
+}
+
 // A set of names as {A, B}.
 export function nameSetNode(names) {
-  const parts = ['{'];
-  names.forEach((name, i) => parts.push(i === 0 ? '' : ', ', nameNode(name)));
-  parts.push('}');
-  return el('span', {class: 'name-set'}, parts);
+  return el('span', {class: 'name-set'}, '{', nameList(names), '}');
 }
 
 // A dependency as A, B → C.
 export function dependencyNode(dependency) {
-  const side = (names) => names.flatMap((name, i) => (i === 0 ? [nameNode(name)] : [', ', nameNode(name)]));
-  return el('span', {class: 'dependency-text'}, side(dependency.lhs), ' → ', side(dependency.rhs));
+  return el('span', {class: 'dependency-text'}, nameList(dependency.lhs), ' → ', nameList(dependency.rhs));
 }

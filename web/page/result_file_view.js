@@ -31,10 +31,24 @@ export function createResultFileView(elements) {
     elements.more.hidden = whole;
   }
 
+  // Where the slice from `start` ends: at the end of a line, unless the line runs on for more than
+  // another slice (a line of fifty thousand names is one slice of it), then before a character.
+  function sliceEnd(start) {
+    const lineEnd = resultBytes.indexOf(LINE_FEED, start + SHOWN_BYTES_AT_A_TIME);
+    let end = lineEnd < 0 ? resultBytes.length : lineEnd + 1;
+    if (end - start > 2 * SHOWN_BYTES_AT_A_TIME) {
+      end = start + SHOWN_BYTES_AT_A_TIME;
+      // Back to the first byte of a UTF-8 character, so that each slice decodes on its own.
+      for (let back = 0; back < 3 && (resultBytes[end] & 0xc0) === 0x80; ++back) {
+        end -= 1;
+      }
+    }
+    return end;
+  }
+
   // Shows the next slice of the result file, up to the end of a line.
   function showMore() {
-    const lineEnd = resultBytes.indexOf(LINE_FEED, shownBytes + SHOWN_BYTES_AT_A_TIME);
-    const end = lineEnd < 0 ? resultBytes.length : lineEnd + 1;
+    const end = sliceEnd(shownBytes);
     // Bytes that are not UTF-8 show as U+FFFD here, and the characters that the command line
     // escapes in names as \xHH; the download keeps the bytes as they are.
     elements.text.append(escapedText(new TextDecoder().decode(resultBytes.subarray(shownBytes, end)), true));

@@ -4,7 +4,7 @@
 
 import {el} from './dom.js';
 import {reachedNames} from './explanation_view.js';
-import {dependencyNode, nameNode, nameSetNode, namesInOrder, shownName} from './names.js';
+import {dependencyNode, nameNode, nameSetNode, shownName} from './names.js';
 import {plural} from './words.js';
 
 const GRID_NAMES = 40;
@@ -99,7 +99,8 @@ export function createSchemeGrid(container, focusNote, onGoToLine) {
       const fits = names !== null && nameCount <= GRID_NAMES && report.schemes.length <= GRID_SCHEMES;
       container.replaceChildren(gridLegend(), ...(fits
         ? grid(report, names, reached, missing, stepsBySchemeIndex(dependency), onGoToLine)
-        : lists(report, nameCount, namesInOrder([reached]), namesInOrder([missing]), onGoToLine)));
+        : lists(report, nameCount, dependency ? reachedNames(dependency) : [],
+                dependency && !dependency.preserved ? dependency.missing : [], onGoToLine)));
     },
   };
 }

@@ -3,8 +3,9 @@
 // textbook's passes for the dependency in focus, when the report holds them. A page of schemes at
 // a time, so that a problem of many schemes costs no more than one page.
 
-import {el} from './dom.js';
+import {el, replaceContent} from './dom.js';
 import {dependencyNode, nameSetNode} from './names.js';
+import {createPager} from './pager.js';
 import {plural} from './words.js';
 
 const SCHEMES_PER_PAGE = 50;
@@ -66,58 +67,46 @@ function traceTable(dependency, schemes) {
 }
 
 // `elements`: section, list, trace, pager, previous, next, position. `onGoToLine(line)` is told
-// that the user asked to see a scheme's line in the problem; `askSchemes(from, to)` resolves to
-// schemes that a large report came without (report_view.js).
-export function createSchemesView(elements, onGoToLine, askSchemes) {
-  let report = null;
-  let page = 0;
+// that the user asked to see a scheme's line in the problem.
+export function createSchemesView(elements, onGoToLine) {
+  // The report as the views reach it (cut_report.js), or null.
+  let access = null;
+  const pager = createPager(elements, SCHEMES_PER_PAGE, render);
 
+  // Draws the page of schemes in view; those that a large report left in the worker are asked
+  // for once, and a failure to get them is said in their place.
   function render() {
-    const schemes = report.schemes;
-    const pageCount = Math.max(1, Math.ceil(schemes.length / SCHEMES_PER_PAGE));
-    page = Math.min(page, pageCount - 1);
-    const first = page * SCHEMES_PER_PAGE;
-    const last = Math.min(first + SCHEMES_PER_PAGE, schemes.length);
-    // Array.from, not slice: a hole of a large report's array reads as undefined.
-    const onPage = Array.from({length: last - first}, (_, i) => schemes[first + i]);
-    if (onPage.some((scheme) => scheme === undefined)) {
-      const asked = report;
-      elements.list.replaceChildren(el('li', {class: 'note'}, 'Fetching these schemes…'));
-      askSchemes(first, last).then((fetched) => {
-        if (report === asked) {
-          fetched.forEach((scheme, i) => {
-            schemes[first + i] = scheme;
-          });
-          render();
-        }
-      });
-    } else {
-      elements.list.replaceChildren(...onPage.map((scheme) => schemeAccount(scheme, onGoToLine)));
+    const {first, last} = pager.show(access.schemeCount);
+    const shown = access;
+    const draw = (schemes) => replaceContent(elements.list, schemes.map((scheme) => schemeAccount(scheme, onGoToLine)));
+    const here = Array.from({length: last - first}, (_, i) => shown.schemeAt(first + i));
+    if (here.every((scheme) => scheme !== undefined)) {
+      draw(here);
+      return;
     }
-    elements.pager.hidden = schemes.length <= SCHEMES_PER_PAGE;
-    elements.position.textContent = `${first + 1}–${last} of ${schemes.length}`;
-    elements.previous.disabled = page === 0;
-    elements.next.disabled = page >= pageCount - 1;
+    elements.list.replaceChildren(el('li', {class: 'note'}, 'Fetching these schemes…'));
+    shown.schemesIn(first, last).then((schemes) => {
+      if (access === shown && pager.range().first === first) {
+        draw(schemes);
+      }
+    }, (error) => {
+      if (access === shown && pager.range().first === first) {
+        elements.list.replaceChildren(el('li', {class: 'note failed'}, 'These schemes could not be fetched: ' + error.message + '.'));
+      }
+    });
   }
 
-  elements.previous.addEventListener('click', () => {
-    page -= 1;
-    render();
-  });
-  elements.next.addEventListener('click', () => {
-    page += 1;
-    render();
-  });
-
   return {
-    show(newReport) {
-      const accounted = newReport !== null && (newReport.schemes_accounted ?? newReport.schemes.some(hasAccount));
-      const traced = newReport !== null && newReport.dependencies.some((dependency) => Array.isArray(dependency.trace));
+    // `newAccess`: the report as the views reach it (cut_report.js), or null for none.
+    show(newAccess) {
+      const report = newAccess === null ? null : newAccess.report;
+      const accounted = report !== null && (report.schemes_accounted ?? report.schemes.some(hasAccount));
+      const traced = report !== null && report.dependencies.some((dependency) => Array.isArray(dependency.trace));
       elements.section.hidden = !accounted && !traced;
-      report = newReport;
-      page = 0;
+      access = newAccess;
       elements.trace.replaceChildren();
       if (accounted) {
+        pager.show(access.schemeCount, 0);
         render();
       } else {
         elements.list.replaceChildren();
@@ -127,8 +116,10 @@ export function createSchemesView(elements, onGoToLine, askSchemes) {
 
     // The passes of the dependency in focus, when the report holds them.
     focus(dependency) {
-      elements.trace.replaceChildren(...(report && dependency && Array.isArray(dependency.trace)
-        ? [traceTable(dependency, report.schemes)] : []));
+      elements.trace.replaceChildren();
+      if (access && dependency && Array.isArray(dependency.trace)) {
+        elements.trace.append(traceTable(dependency, access.report.schemes));
+      }
     },
   };
 }
