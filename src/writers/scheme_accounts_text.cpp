@@ -104,8 +104,7 @@ void writeTraceText(Report& report, const FunctionalDependency& dependency,
         {"pass", "scheme", "result ∩ scheme", "closure", "adds"}};
     for (const TraceRow& row : trace.rows) {
         lines.push_back({std::to_string(row.pass),
-                         shownList(report.schemeNames(row.scheme)) + " (line " +
-                             std::to_string(schemeLine(row.scheme)) + ")",
+                         shownScheme(report.schemeNames(row.scheme), schemeLine(row.scheme)),
                          shownSet(names, row.shared), shownSet(names, row.closure),
                          row.adds.empty() ? "nothing" : shownSet(names, row.adds)});
     }

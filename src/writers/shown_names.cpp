@@ -26,11 +26,40 @@ std::string shownList(const AttributeNames& names, AttributeSetView ids) {
     return text;
 }
 
-std::string shownSet(const AttributeNames& names, AttributeSetView ids) {
+namespace {
+
+// A set of more names than kWholeSet is shown by its first kShownFirst names, "...", its last
+// name and how many it has, so that a report that says a wide set for every dependency stays
+// proportional to its file.
+constexpr std::size_t kWholeSet = 100;
+constexpr std::size_t kShownFirst = 8;
+
+template <class NameOf>
+std::string boundedSet(std::size_t size, NameOf nameOf) {
     // Built by appending: GCC 12 warns falsely of overlapping copies in "{" + list + "}".
     std::string text(1, '{');
-    text.append(shownList(names, ids)).append(1, '}');
+    const bool cut = size > kWholeSet;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (cut && i == kShownFirst) {
+            text += ",...";
+            i = size - 1;
+        }
+        if (i != 0) {
+            text += ',';
+        }
+        text += shownName(nameOf(i));
+    }
+    text += '}';
+    if (cut) {
+        text.append(" (").append(std::to_string(size)).append(" names)");
+    }
     return text;
+}
+
+}  // namespace
+
+std::string shownSet(const AttributeNames& names, AttributeSetView ids) {
+    return boundedSet(ids.size(), [&](std::size_t i) { return names.name(ids[i]); });
 }
 
 std::string shownList(std::span<const std::string_view> names) {
@@ -45,9 +74,14 @@ std::string shownList(std::span<const std::string_view> names) {
 }
 
 std::string shownSet(std::span<const std::string_view> names) {
-    std::string text(1, '{');
-    text.append(shownList(names)).append(1, '}');
-    return text;
+    return boundedSet(names.size(), [&](std::size_t i) { return names[i]; });
+}
+
+std::string shownScheme(std::span<const std::string_view> names, std::size_t line) {
+    if (names.size() > kWholeSet) {
+        return "of line " + std::to_string(line) + " (" + std::to_string(names.size()) + " names)";
+    }
+    return shownList(names) + " (line " + std::to_string(line) + ")";
 }
 
 std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency) {

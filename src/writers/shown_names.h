@@ -18,11 +18,18 @@ namespace fdpreserve {
 // empty one, is escaped as \x22\x22.
 std::string shownName(std::string_view name);
 
-// Names joined by commas, in the order given; and the same in braces.
+// Names joined by commas, in the order given; and the same in braces, where a set of more than
+// 100 names is shown as its first eight, "...", its last one and its size:
+// {A1,A2,A3,A4,A5,A6,A7,A8,...,A400} (400 names).
 std::string shownList(const AttributeNames& names, AttributeSetView ids);
 std::string shownSet(const AttributeNames& names, AttributeSetView ids);
 std::string shownList(std::span<const std::string_view> names);
 std::string shownSet(std::span<const std::string_view> names);
+
+// A scheme of the problem as the text report names it after "the scheme ": its names and its line,
+// "A,B,C (line 1)", or for a scheme of more than 100 names only its line and size, "of line 1
+// (20001 names)", since a report names a scheme once per dependency that it serves.
+std::string shownScheme(std::span<const std::string_view> names, std::size_t line);
 
 // A dependency as the report writes it, its names in name order and each once: A,B->C.
 std::string shownDependency(const AttributeNames& names, const FunctionalDependency& dependency);

@@ -58,8 +58,7 @@ class TextWriter {
         return shownDependency(names_, dependency);
     }
     std::string scheme(std::size_t index) {
-        return "the scheme " + shownList(report_.schemeNames(index)) + " (line " +
-               std::to_string(schemeLine(index)) + ")";
+        return "the scheme " + shownScheme(report_.schemeNames(index), schemeLine(index));
     }
 
     void preserved(const DependencyAccount& account) {
