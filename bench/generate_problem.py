@@ -3,7 +3,8 @@
 
     generate_problem.py FAMILY SIZE [--seed N] [--unpreserved] > problem.txt
 
-FAMILY is one of dense, wide, chain, sparse, lines, distinct, shared-lhs, star; SIZE (S, a float)
+FAMILY is one of dense, wide, chain, chain-reversed, chain-broken, sparse, lines, distinct,
+shared-lhs, star; SIZE (S, a float)
 scales it. The same
 family, size, seed and flag always give the same bytes. Every dependency that a family writes
 lies inside one scheme, so it is preserved and the tool tests all of them; --unpreserved appends
@@ -14,6 +15,9 @@ Families:
   dense   about 60*S names A1.., 600*S dependencies inside 6*S overlapping schemes
   wide    dense with 64-byte names that share a 56-byte prefix
   chain   n = round(165*S) names; A1->A2 .. A(n-1)->An listed last first; schemes {Ai, Ai+1}
+  chain-reversed  chain with every dependency turned round, A(i+1)->Ai: the last row ends all a
+  chain-broken  chain without the dependency from its middle name: the join is lossy, and the
+          chase's final tableau holds about n*n/4 changed cells
   sparse  10000*S names, 5000*S schemes of 2 to 4 names, 5000*S dependencies
   lines   round(2.5e6*S) short scheme lines over about 1000 names, then 5 dependencies
   distinct  round(2.5e6*S) scheme lines of three names each, every name new (D1, D2, ...),
@@ -26,7 +30,18 @@ import argparse
 import random
 import sys
 
-FAMILIES = ("dense", "wide", "chain", "sparse", "lines", "distinct", "shared-lhs", "star")
+FAMILIES = (
+    "dense",
+    "wide",
+    "chain",
+    "chain-reversed",
+    "chain-broken",
+    "sparse",
+    "lines",
+    "distinct",
+    "shared-lhs",
+    "star",
+)
 DEFAULT_SEED = 20240607
 WIDE_PREFIX = "relation_attribute_with_a_long_name_shared_by_all_others"  # 56 bytes
 
@@ -83,6 +98,19 @@ def chain_problem(size, rng, name):
     schemes = [[name(i), name(i + 1)] for i in range(1, n)]
     dependencies = [([name(i)], [name(i + 1)]) for i in range(n - 1, 0, -1)]
     return schemes, dependencies, name(n + 1)
+
+
+def chain_reversed_problem(size, rng, name):
+    """The chain read the other way: the lossless join's row of a is the last, not the first."""
+    schemes, dependencies, fresh = chain_problem(size, rng, name)
+    return schemes, [(rhs, lhs) for lhs, rhs in dependencies], fresh
+
+
+def chain_broken_problem(size, rng, name):
+    """The chain without its middle link: no row can gain every name, so the join is lossy."""
+    schemes, dependencies, fresh = chain_problem(size, rng, name)
+    del dependencies[len(dependencies) // 2]
+    return schemes, dependencies, fresh
 
 
 def shared_lhs_problem(size, rng, name):
@@ -208,6 +236,10 @@ def write_problem(family, size, seed, unpreserved, out):
         return
     if family == "chain":
         schemes, dependencies, fresh = chain_problem(size, rng, short_name)
+    elif family == "chain-reversed":
+        schemes, dependencies, fresh = chain_reversed_problem(size, rng, short_name)
+    elif family == "chain-broken":
+        schemes, dependencies, fresh = chain_broken_problem(size, rng, short_name)
     elif family == "sparse":
         schemes, dependencies, fresh = sparse_problem(size, rng, short_name)
     elif family == "shared-lhs":

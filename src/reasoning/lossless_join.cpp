@@ -1,5 +1,5 @@
-// decideLosslessJoin: the chase over the cells that can change, with a proof forest per name for
-// the certificate; twoSchemeReason by one closure.
+// decideLosslessJoin: a row of a sought by one closure first, then the chase over the cells that
+// can change, with a proof forest per name for the certificate; twoSchemeReason by one closure.
 #include "reasoning/lossless_join.h"
 
 #include <algorithm>
@@ -110,6 +110,10 @@ class Chase {
             result.row = fullRow;
             return result;
         }
+        if (result.uncovered.empty() && chaseKeyRow(result)) {
+            return result;
+        }
+        seedTableau();
         chase();
         if (finishedRow_ != kNone) {
             result.lossless = true;
@@ -132,48 +136,250 @@ class Chase {
         return std::binary_search(depNames_.begin(), depNames_.end(), id);
     }
 
-    // One pass over the schemes: which dependency names some scheme holds, and the starting cells
-    // of the rows that hold a name of some lhs (no other row ever changes). Returns a row whose
-    // scheme holds every name, or kNone.
+    // One pass over the schemes: which dependency names some scheme holds, and which rows hold
+    // each of them. Returns a row whose scheme holds every name, or kNone.
     RowId scan() {
         RowId fullRow = kNone;
         RowId row = 0;
-        std::vector<AttributeId> held;
+        rowsHolding_.resize(depNames_.size());
+        heldStart_.push_back(0);
         for (AttributeSetView scheme : decomposition_) {
             if (fullRow == kNone && scheme.size() == universe_ && complete(row)) {
                 fullRow = row;
             }
-            held.clear();
-            bool active = !emptyLhs_.empty();
             for (AttributeId id : scheme) {
-                if (!isDepName(id)) {
-                    continue;
-                }
-                const std::size_t local = localName(id);
-                covered_[local] = 1;
-                held.push_back(id);
-                active = active || !lhsUse_[local].empty();
-            }
-            if (active) {
-                aCount_.insert(row, static_cast<std::uint32_t>(scheme.size()));
-                for (AttributeId id : held) {
-                    cells_.insert(cellKey(row, id), Cell{kLabelA, kARow, kNone, true});
+                if (isDepName(id)) {
                     const std::size_t local = localName(id);
-                    ++aSize_[local];
-                    for (std::uint32_t dependency : lhsUse_[local]) {
-                        work_.emplace_back(row, dependency);
-                    }
+                    covered_[local] = 1;
+                    rowsHolding_[local].push_back(row);
+                    heldLocal_.push_back(static_cast<std::uint32_t>(local));
                 }
-                for (std::uint32_t dependency : emptyLhs_) {
-                    work_.emplace_back(row, dependency);
-                }
+            }
+            if (heldLocal_.size() != heldStart_.back()) {
+                heldRows_.push_back(row);
+                heldStart_.push_back(heldLocal_.size());
+                heldSchemeSize_.push_back(scheme.size());
             }
             ++row;
+        }
+        return fullRow;
+    }
+
+    // The dependency names that row heldRows_[index] holds, ascending.
+    std::span<const std::uint32_t> heldNames(std::size_t index) const {
+        return std::span<const std::uint32_t>(heldLocal_)
+            .subspan(heldStart_[index], heldStart_[index + 1] - heldStart_[index]);
+    }
+
+    // The index of `row` in heldRows_; the row must hold some dependency name.
+    std::size_t heldIndex(RowId row) const {
+        return static_cast<std::size_t>(std::lower_bound(heldRows_.begin(), heldRows_.end(), row) -
+                                        heldRows_.begin());
+    }
+
+    // The starting cells of the rows that hold a name of some lhs (no other row ever changes),
+    // each such row queued for the dependencies that its names can fire. Only the rows that hold
+    // a dependency name are visited, unless an empty lhs lets every row change.
+    void seedTableau() {
+        const std::span<const std::uint32_t> none;
+        if (emptyLhs_.empty()) {
+            for (std::size_t index = 0; index < heldRows_.size(); ++index) {
+                seedRow(heldRows_[index], heldSchemeSize_[index], heldNames(index));
+            }
+        } else {
+            RowId row = 0;
+            std::size_t index = 0;
+            for (AttributeSetView scheme : decomposition_) {
+                const bool holds = index < heldRows_.size() && heldRows_[index] == row;
+                seedRow(row, scheme.size(), holds ? heldNames(index) : none);
+                index += holds ? 1 : 0;
+                ++row;
+            }
         }
         for (AttributeId id : depNames_) {
             cells_.insert(cellKey(kARow, id), Cell{kLabelA, kNone, kNone, true});
         }
-        return fullRow;
+    }
+
+    void seedRow(RowId row, std::size_t schemeSize, std::span<const std::uint32_t> held) {
+        const bool active =
+            !emptyLhs_.empty() || std::any_of(held.begin(), held.end(), [&](std::uint32_t local) {
+                return !lhsUse_[local].empty();
+            });
+        if (!active) {
+            return;
+        }
+        aCount_.insert(row, static_cast<std::uint32_t>(schemeSize));
+        for (std::uint32_t local : held) {
+            cells_.insert(cellKey(row, depNames_[local]), Cell{kLabelA, kARow, kNone, true});
+            ++aSize_[local];
+            for (std::uint32_t dependency : lhsUse_[local]) {
+                work_.emplace_back(row, dependency);
+            }
+        }
+        for (std::uint32_t dependency : emptyLhs_) {
+            work_.emplace_back(row, dependency);
+        }
+    }
+
+    // The first row, in file order, whose scheme holds the lhs of `dependency` and its rhs name
+    // `name` (local), or kNone: the rows holding the rarest of those names are the only ones to
+    // try.
+    RowId providerOf(std::uint32_t dependency, std::size_t name) {
+        const std::vector<RowId>* fewest = &rowsHolding_[name];
+        wanted_.assign(1, static_cast<std::uint32_t>(name));
+        for (AttributeId id : dependencies_[dependency].lhs) {
+            wanted_.push_back(static_cast<std::uint32_t>(localName(id)));
+            if (rowsHolding_[wanted_.back()].size() < fewest->size()) {
+                fewest = &rowsHolding_[wanted_.back()];
+            }
+        }
+        for (RowId row : *fewest) {
+            const std::span<const std::uint32_t> held = heldNames(heldIndex(row));
+            const bool holdsAll =
+                std::all_of(wanted_.begin(), wanted_.end(), [&](std::uint32_t local) {
+                    return std::binary_search(held.begin(), held.end(), local);
+                });
+            if (holdsAll) {
+                return row;
+            }
+        }
+        return kNone;
+    }
+
+    // A dependency X -> A whose X and A lie together in the scheme of some row p can give a to A
+    // in any row that holds a for all of X, taking it from row p, which holds a for X and A from
+    // the start; such a step changes that row alone. So when the closure of a row's scheme under
+    // these dependencies is every name, the row ends all a by steps found by one closure, with no
+    // tableau. A row ends all a only if its scheme's closure under all the dependencies is every
+    // name, so when every dependency lies in a scheme this decides every lossless join, and the
+    // tableau is chased only for a lossy join (whose final tableau is the answer) or one whose
+    // steps need shared symbols. A star of n rays, or a chain read either way, is decided by one
+    // closure of n steps here, where the chase would fill the n x n tableau (bench: star, chain).
+    // Returns false, having changed nothing, when no row's closure is every name, or when trying
+    // the rows costs more than seeding the tableau would.
+    bool chaseKeyRow(LosslessJoin& result) {
+        std::vector<std::uint32_t> rhsStart;
+        std::vector<RowId> providers;
+        std::vector<std::uint8_t> derivable(depNames_.size(), 0);
+        std::size_t budget = 4096;
+        for (std::uint32_t d = 0; d < dependencies_.size(); ++d) {
+            rhsStart.push_back(static_cast<std::uint32_t>(providers.size()));
+            budget += dependencies_[d].lhs.size() + dependencies_[d].rhs.size();
+            for (AttributeId id : dependencies_[d].rhs) {
+                const std::size_t local = localName(id);
+                providers.push_back(providerOf(d, local));
+                if (providers.back() != kNone) {
+                    derivable[local] = 1;
+                }
+            }
+        }
+        rhsStart.push_back(static_cast<std::uint32_t>(providers.size()));
+        const auto derivableCount =
+            static_cast<std::size_t>(std::count(derivable.begin(), derivable.end(), 1));
+        // A row can end all a only if its scheme holds every name that nothing derives: only rows
+        // holding the rarest such name are tried, or every row when every name can be derived.
+        const std::vector<RowId>* candidates = nullptr;
+        for (std::size_t local = 0; local < depNames_.size(); ++local) {
+            budget += 4 * rowsHolding_[local].size();
+            if (derivable[local] == 0 &&
+                (candidates == nullptr || rowsHolding_[local].size() < candidates->size())) {
+                candidates = &rowsHolding_[local];
+            }
+        }
+        if (candidates == nullptr) {
+            // Every name can be derived: a row that holds none of them fires nothing, unless an
+            // empty lhs does, which no problem file gives; the chase is left to that case.
+            if (!emptyLhs_.empty()) {
+                return false;
+            }
+            candidates = &heldRows_;
+        }
+        std::vector<std::uint32_t> aStamp(depNames_.size(), 0);
+        std::vector<std::uint32_t> lhsStamp(dependencies_.size(), 0);
+        std::vector<std::uint32_t> lhsLeft(dependencies_.size(), 0);
+        std::vector<std::uint32_t> pending;
+        std::vector<std::pair<RowId, AttributeId>> gained;
+        std::vector<ChaseStep> steps;
+        std::uint32_t stamp = 0;
+        std::size_t work = 0;
+        for (RowId row : *candidates) {
+            const std::size_t index = heldIndex(row);
+            const std::span<const std::uint32_t> held = heldNames(index);
+            const auto heldDerivable = static_cast<std::size_t>(std::count_if(
+                held.begin(), held.end(), [&](std::uint32_t local) { return derivable[local]; }));
+            // Asked before the closure, so that a reading with an id for every name, which tells
+            // the same by the count, tries the same rows and spends the same work on them.
+            if (heldSchemeSize_[index] - heldDerivable != universe_ - derivableCount ||
+                !complete(row)) {
+                continue;
+            }
+            ++stamp;
+            steps.clear();
+            pending.clear();
+            std::size_t aCount = heldSchemeSize_[index];
+            for (std::uint32_t local : held) {
+                aStamp[local] = stamp;
+                pending.push_back(local);
+            }
+            // Gives the row a for the rhs names of `dependency` that it lacks, a step per row the
+            // a is taken from.
+            auto fireFor = [&](std::uint32_t dependency) {
+                gained.clear();
+                const FunctionalDependency& fired = dependencies_[dependency];
+                for (std::size_t k = 0; k < fired.rhs.size(); ++k) {
+                    const RowId provider = providers[rhsStart[dependency] + k];
+                    const std::size_t local = localName(fired.rhs[k]);
+                    ++work;
+                    if (provider == kNone || aStamp[local] == stamp) {
+                        continue;
+                    }
+                    aStamp[local] = stamp;
+                    ++aCount;
+                    pending.push_back(static_cast<std::uint32_t>(local));
+                    gained.emplace_back(provider, fired.rhs[k]);
+                }
+                std::stable_sort(
+                    gained.begin(), gained.end(),
+                    [](const auto& left, const auto& right) { return left.first < right.first; });
+                for (std::size_t i = 0; i < gained.size(); ++i) {
+                    const RowId provider = gained[i].first;
+                    if (i == 0 || gained[i - 1].first != provider) {
+                        steps.push_back(
+                            {dependency, std::min(row, provider), std::max(row, provider), {}, {}});
+                    }
+                    steps.back().names.push_back(gained[i].second);
+                    steps.back().effects.push_back(row < provider ? ChaseEffect::firstGetsA
+                                                                  : ChaseEffect::secondGetsA);
+                }
+            };
+            for (std::uint32_t dependency : emptyLhs_) {
+                fireFor(dependency);
+            }
+            for (std::size_t next = 0; next < pending.size() && aCount < universe_; ++next) {
+                for (std::uint32_t dependency : lhsUse_[pending[next]]) {
+                    ++work;
+                    if (lhsStamp[dependency] != stamp) {
+                        lhsStamp[dependency] = stamp;
+                        lhsLeft[dependency] =
+                            static_cast<std::uint32_t>(dependencies_[dependency].lhs.size());
+                    }
+                    if (--lhsLeft[dependency] == 0) {
+                        fireFor(dependency);
+                    }
+                }
+            }
+            if (aCount == universe_) {
+                result.lossless = true;
+                result.row = row;
+                result.steps = std::move(steps);
+                return true;
+            }
+            if (work > budget) {
+                return false;
+            }
+        }
+        return false;
     }
 
     void chase() {
@@ -495,8 +701,16 @@ class Chase {
     std::vector<std::uint32_t> emptyLhs_;             // dependencies with an empty lhs
     std::vector<std::uint32_t> aSize_;                // per dependency name: rows holding a
     std::vector<std::uint8_t> covered_;               // per dependency name: some scheme holds it
-    internal::CellTable<std::uint32_t> aCount_;       // per row that can change: its a cells
-    internal::CellTable<Cell> cells_;                 // by cellKey
+    std::vector<std::vector<RowId>> rowsHolding_;     // per dependency name: the rows that hold it
+    // The rows that hold some dependency name, ascending, each with those names (local ids,
+    // ascending, from heldStart_[i] in heldLocal_) and the size of its whole scheme.
+    std::vector<RowId> heldRows_;
+    std::vector<std::size_t> heldStart_;
+    std::vector<std::uint32_t> heldLocal_;
+    std::vector<std::size_t> heldSchemeSize_;
+    std::vector<std::uint32_t> wanted_;
+    internal::CellTable<std::uint32_t> aCount_;  // per row that can change: its a cells
+    internal::CellTable<Cell> cells_;            // by cellKey
     std::vector<SymbolClass> classes_;
     // From the hash of a dependency and a signature to a row that has it; several rows may share
     // a hash, and an entry whose row has left its signature is taken over by the next row.

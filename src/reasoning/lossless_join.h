@@ -73,12 +73,16 @@ struct LosslessJoin {
 // below `universe` (every id of both lists must be below it). Dependencies with an empty lhs are
 // allowed: every two rows agree on it. The chase looks only at the cells that can change: a row
 // joins it once it holds a name of some lhs, a name once some dependency holds it, so a problem of
-// millions of schemes that no dependency touches costs one pass over them.
+// millions of schemes that no dependency touches costs one pass over them. Before any tableau, a
+// row is sought whose scheme's closure under the dependencies that lie in some scheme is every
+// name: that row ends all a by steps that each change it alone, and a long chain or a star is
+// decided by one closure of its length.
 //
 // When `completeRow` is given, R also holds names without an id, which no dependency holds and so
 // no step changes: only a row r with completeRow(r) holds a for every one of them from the start,
 // and only such a row can end with a for every name. It is asked only of rows that hold a for
-// every id, which most problems have none of.
+// every id, or that hold every name that the dependencies lying in a scheme cannot derive, which
+// most problems have none of.
 LosslessJoin decideLosslessJoin(const Decomposition& decomposition,
                                 const DependencyList& dependencies, std::size_t universe,
                                 const std::function<bool(std::size_t)>& completeRow = {});

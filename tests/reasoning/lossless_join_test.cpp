@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/chase_replay.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
@@ -20,43 +21,44 @@ LosslessJoin decide(const ReadProblem& problem) {
     return decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe());
 }
 
-// A step as `dependency rows first,second: names`, rows counted from 0.
-std::string shown(const ChaseStep& step, const AttributeNames& names) {
-    std::string text = std::to_string(step.dependency) + " rows " + std::to_string(step.firstRow) +
-                       "," + std::to_string(step.secondRow) + ":";
-    for (AttributeId id : step.names) {
-        text.append(" ").append(names.name(id));
+// "" when the steps of `answer` replay to its row of a and none of them can be left out: the
+// certificate keeps only the steps that lead to that row. Which steps, and in what order, the
+// chase may choose.
+std::string certificateFault(const ReadProblem& problem, const LosslessJoin& answer) {
+    const std::size_t universe = problem.universe();
+    std::string fault =
+        testing::replayLosslessSteps(problem.decomposition, problem.dependencies, universe, answer);
+    for (std::size_t left = 0; fault.empty() && left < answer.steps.size(); ++left) {
+        LosslessJoin without = answer;
+        without.steps.erase(without.steps.begin() + static_cast<std::ptrdiff_t>(left));
+        if (testing::replayLosslessSteps(problem.decomposition, problem.dependencies, universe,
+                                         without)
+                .empty()) {
+            fault = "step " + std::to_string(left) + " is not needed";
+        }
     }
-    return text;
+    return fault;
 }
 
 struct LosslessCase {
     const char* label;
     const char* problem;
-    std::size_t row;                 // of a lossless join
-    std::vector<std::string> steps;  // of a lossless join, as shown()
+    std::size_t row;  // the only row that can end all a
 };
 
 TEST(DecideLosslessJoin, TextbookLosslessJoins) {
     const LosslessCase cases[] = {
-        {"the BCNF split of ABC on A->B", "A,B\nA,C\n\nA->B\n", 1, {"0 rows 0,1: B"}},
-        {"the split on B of the chain A->B->C", "A,B\nB,C\n\nA->B\nB->C\n", 0, {"1 rows 0,1: C"}},
+        {"the BCNF split of ABC on A->B", "A,B\nA,C\n\nA->B\n", 1},
+        {"the split on B of the chain A->B->C", "A,B\nB,C\n\nA->B\nB->C\n", 0},
         {"the 3NF synthesis of student, course and grade",
          "StudentId,StudentName\nCourseId,CourseTitle\nStudentId,CourseId,Grade\n\n"
          "StudentId->StudentName\nCourseId->CourseTitle\nStudentId,CourseId->Grade\n",
-         2,
-         {"1 rows 1,2: CourseTitle", "0 rows 0,2: StudentName"}},
+         2},
         // Row 0 needs C before C->D can give it D: a second round of the textbook's passes.
-        {"a three-scheme chase that needs two rounds",
-         "A,B\nB,C\nC,D\n\nC->D\nB->C\n",
-         0,
-         {"1 rows 0,1: C", "0 rows 1,2: D", "0 rows 0,1: D"}},
-        {"a scheme that holds every name: no step", "A\nA,B,C\n\nA->B\n", 1, {}},
+        {"a three-scheme chase that needs two rounds", "A,B\nB,C\nC,D\n\nC->D\nB->C\n", 0},
+        {"a scheme that holds every name: no step", "A\nA,B,C\n\nA->B\n", 1},
         // Rows 0 and 1 share a symbol for C before either gets a; the join matters.
-        {"a symbol shared before it becomes a",
-         "A,B\nA,D\nC,D\n\nA->C\nD->C\nA,C->B\n",
-         1,
-         {"0 rows 0,1: C", "1 rows 1,2: C", "2 rows 0,1: B"}},
+        {"a symbol shared before it becomes a", "A,B\nA,D\nC,D\n\nA->C\nD->C\nA,C->B\n", 1},
     };
     for (const LosslessCase& row : cases) {
         SCOPED_TRACE(row.label);
@@ -64,11 +66,7 @@ TEST(DecideLosslessJoin, TextbookLosslessJoins) {
         const LosslessJoin answer = decide(problem);
         ASSERT_TRUE(answer.lossless);
         EXPECT_EQ(answer.row, row.row);
-        std::vector<std::string> steps;
-        for (const ChaseStep& step : answer.steps) {
-            steps.push_back(shown(step, problem.names));
-        }
-        EXPECT_EQ(steps, row.steps);
+        EXPECT_EQ(certificateFault(problem, answer), "");
         EXPECT_TRUE(answer.uncovered.empty());
         EXPECT_TRUE(answer.changes.empty());
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "reasoning/lossless_join.h"
+#include "support/chase_replay.h"
 #include "support/problem_text.h"
 #include "writers/lossless_json.h"
 
@@ -103,44 +104,6 @@ bool satisfiesEveryDependency(const Tableau& tableau, const DenseProblem& proble
         }
     }
     return true;
-}
-
-std::string replaySteps(const DenseProblem& problem, const LosslessJoin& answer) {
-    Tableau tableau = startingTableau(problem);
-    for (std::size_t index = 0; index < answer.steps.size(); ++index) {
-        const ChaseStep& step = answer.steps[index];
-        const std::string where = "step " + std::to_string(index) + ": ";
-        if (step.dependency >= problem.dependencies.size() || step.secondRow >= tableau.size() ||
-            step.firstRow >= step.secondRow || step.names.empty() ||
-            step.effects.size() != step.names.size()) {
-            return where + "out of range, rows out of order, or no names";
-        }
-        const FunctionalDependency& dependency = problem.dependencies[step.dependency];
-        if (!agreeOn(tableau, step.firstRow, step.secondRow, dependency.lhs)) {
-            return where + "its rows do not agree on the lhs";
-        }
-        for (std::size_t i = 0; i < step.names.size(); ++i) {
-            const AttributeId id = step.names[i];
-            if (!std::ranges::binary_search(dependency.rhs, id) ||
-                (i > 0 && step.names[i - 1] >= id)) {
-                return where + "a name not in the rhs, or names out of order";
-            }
-            const Symbol first = tableau[step.firstRow][id];
-            const Symbol second = tableau[step.secondRow][id];
-            const ChaseEffect expected = second == kA  ? ChaseEffect::firstGetsA
-                                         : first == kA ? ChaseEffect::secondGetsA
-                                                       : ChaseEffect::symbolsJoined;
-            if (first == second || step.effects[i] != expected) {
-                return where + "symbols already one, or the effect misnamed";
-            }
-            equate(tableau, id, first, second);
-        }
-    }
-    if (answer.row >= tableau.size() ||
-        !std::ranges::all_of(tableau[answer.row], [](Symbol symbol) { return symbol == kA; })) {
-        return "the replayed steps leave the certificate's row without a in some name";
-    }
-    return "";
 }
 
 // The lossy answer's final tableau, cell by cell; a message when its changes are malformed.
@@ -323,7 +286,8 @@ LosslessReport checkLosslessJoin(std::string_view problemText, const LosslessLim
             report.disagreement = "a lossless answer with a tableau";
             return report;
         }
-        report.disagreement = replaySteps(problem, answer);
+        report.disagreement = testing::replayLosslessSteps(read.decomposition, read.dependencies,
+                                                           read.universe(), answer);
     } else {
         Tableau tableau;
         report.disagreement = finalTableau(problem, answer, tableau);

@@ -927,14 +927,15 @@ class PageTest(unittest.TestCase):
         return seconds, self.js("return window.fdpreserveLongTasks")
 
     def assert_responsive(self, label, seconds, long_tasks):
-        """Prints the figures, and holds the longest task of the page's thread to 3 s, far above a
-        quiet machine's figure, so that a busy one passes (to 200 ms with
-        FDPRESERVE_TIMING_BARS=1): the page that marked and listed every warning held its thread
-        for tens of seconds."""
+        """Prints the figures. Times are a benchmark's to judge, not a test's on a shared machine:
+        only with FDPRESERVE_TIMING_BARS=1 (a quiet machine, run by hand) is the longest task of
+        the page's thread held to 200 ms. What the tests hold always is the structure that keeps
+        the thread free: warnings and marks a page at a time."""
         longest = max(long_tasks, default=0)
         print(f"\n  {label}: verdict after {seconds:.1f} s, {len(long_tasks)} long tasks, longest {longest:.0f} ms",
               file=sys.stderr)
-        self.assertLessEqual(longest, 200 if os.environ.get("FDPRESERVE_TIMING_BARS") == "1" else 3000, long_tasks)
+        if os.environ.get("FDPRESERVE_TIMING_BARS") == "1":
+            self.assertLessEqual(longest, 200, long_tasks)
 
     def diagnostic_lines(self):
         return self.js("return [...document.querySelectorAll('#diagnostics > li')].map((item) => Number(item.dataset.line))")
