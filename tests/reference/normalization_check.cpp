@@ -434,8 +434,9 @@ class Checker {
                 fault(what + ": scheme " + shown(scheme) + " is not in the form");
             }
         }
+        // R without names has nothing to lose: no scheme at all decomposes it.
         if (covered != relation_ ||
-            !losslessByChase(schemes, relation_, dependencies_, universe_)) {
+            (universe_ != 0 && !losslessByChase(schemes, relation_, dependencies_, universe_))) {
             fault(what + ": not a lossless decomposition of R");
         }
     }
