@@ -249,7 +249,7 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
         writer.set(text, split.first);
         text += ", ";
         writer.set(text, split.second);
-        text += "]}";
+        text.append("], \"violates\": ").append(split.violates ? "true" : "false").append("}");
         writer.write(text);
     }
     text += decomposition.splits.empty() ? "], \"lost\": " : "\n  ], \"lost\": ";

@@ -195,8 +195,9 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
     out << "\nBCNF decomposition:\n";
     for (const BcnfSplit& split : decomposition.splits) {
         out << "  split " << text.list(split.scheme) << " on "
-            << text.dependency(split.violation.lhs, split.violation.rhs) << " into "
-            << text.list(split.first) << " and " << text.list(split.second) << "\n";
+            << text.dependency(split.violation.lhs, split.violation.rhs)
+            << (split.violates ? "" : " (a superkey there: the polynomial test's split)")
+            << " into " << text.list(split.first) << " and " << text.list(split.second) << "\n";
     }
     if (decomposition.splits.empty()) {
         out << "  R is in BCNF: nothing to split\n";
@@ -207,8 +208,9 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
     }
     out << "\n";
     if (!decomposition.exact) {
-        out << "  (past the budget for exact projections, the remaining schemes were split by a "
-               "polynomial test)\n";
+        out << "  (past the budget for exact projections, the remaining schemes were split by "
+               "Tsou and Fischer's polynomial method, which may split a scheme already in "
+               "BCNF)\n";
     }
     out << "  checked: " << text.checked(account.decompositionCheck, false) << "\n";
     // The lost indexes ascend: one walk over the dependencies finds them all.
