@@ -5,6 +5,7 @@
 include(GNUInstallDirs)
 
 install(FILES ${PROJECT_SOURCE_DIR}/man/fdpreserve.1 ${PROJECT_SOURCE_DIR}/man/fdpreserve-explain.1
+              ${PROJECT_SOURCE_DIR}/man/fdpreserve-normalize.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README links to docs/, and the manual pages name the pages there.

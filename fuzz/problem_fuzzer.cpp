@@ -1,7 +1,8 @@
 // The fuzz target: any bytes as a problem file, through the whole in-memory run, the explanation
 // of every dependency, the account of every scheme and the lossless-join test, every answer
 // checked against the reading model, the slow closure, the dense chase and the textbook
-// definitions; the diagnostics, held inside the file and apart from the report; and the Markdown
+// definitions (a relation of few names: its keys, covers, normal form and decompositions too); the
+// diagnostics, held inside the file and apart from the report; and the Markdown
 // and LaTeX reports, whose shape no name may break.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "reference/escaped_text.h"
 #include "reference/explanation_check.h"
 #include "reference/lossless_check.h"
+#include "reference/normalization_check.h"
 #include "reference/scheme_analysis_check.h"
 
 namespace {
@@ -61,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (disagreement.empty()) {
         disagreement = fdpreserve::checkDocuments(text);
+    }
+    if (disagreement.empty()) {
+        disagreement = fdpreserve::checkNormalizationOfText(text);
     }
     if (!disagreement.empty()) {
         std::fprintf(stderr, "problem text %s\n%s", fdpreserve::escapedText(text).c_str(),

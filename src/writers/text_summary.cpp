@@ -10,8 +10,7 @@
 
 namespace fdpreserve {
 
-void writeSummaryLine(std::string_view fileName, Report& report,
-                      std::optional<std::size_t> warnings, std::ostream& out) {
+std::string summaryFileName(std::string_view fileName) {
     std::string line;
     const std::string shown = printable(fileName);
     for (std::size_t at = 0; at < shown.size(); ++at) {
@@ -19,6 +18,12 @@ void writeSummaryLine(std::string_view fileName, Report& report,
             shown[at] == ':' && at + 1 < shown.size() && shown[at + 1] == ' ';
         line += separatorLike ? std::string_view("\\x3a") : std::string_view(&shown[at], 1);
     }
+    return line;
+}
+
+void writeSummaryLine(std::string_view fileName, Report& report,
+                      std::optional<std::size_t> warnings, std::ostream& out) {
+    std::string line = summaryFileName(fileName);
     if (report.allPreserved()) {
         line += ": preserved";
     } else {

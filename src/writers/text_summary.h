@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "report/report.h"
@@ -16,6 +17,10 @@ namespace fdpreserve {
 // `warnings` is given and not 0, and a line end. The file name goes through printable(), and a ": "
 // in it is written "\x3a ", so the line's first ": " always ends the name; the dependencies are
 // shown as the text report shows them.
+// A file name as a summary line begins with it: by printable(), and a ": " in it written
+// "\x3a ", so that the line's first ": " always ends the name.
+std::string summaryFileName(std::string_view fileName);
+
 void writeSummaryLine(std::string_view fileName, Report& report,
                       std::optional<std::size_t> warnings, std::ostream& out);
 

@@ -428,6 +428,10 @@ def check_sessions(fdpreserve: str, explain: str, examples: pathlib.Path,
             programs.mkdir()
             (programs / "fdpreserve").symlink_to(pathlib.Path(fdpreserve).resolve())
             (programs / "fdpreserve-explain").symlink_to(pathlib.Path(explain).resolve())
+            # fdpreserve-normalize is built beside fdpreserve-explain.
+            normalize = pathlib.Path(explain).resolve().parent / "fdpreserve-normalize"
+            if normalize.exists():
+                (programs / "fdpreserve-normalize").symlink_to(normalize)
             path = f"{programs}{os.pathsep}{os.environ.get('PATH', os.defpath)}"
             for start, session in sessions:
                 where = f"{doc.name} line {start + 1}"

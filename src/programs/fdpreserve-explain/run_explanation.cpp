@@ -20,7 +20,9 @@
 #include "diagnostics/find_diagnostics.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
-#include "programs/fdpreserve-explain/json_line.h"
+#include "programs/front/json_line.h"
+#include "programs/front/problem_file.h"
+#include "programs/front/standard_output.h"
 #include "report/against_account.h"
 #include "report/mismatch_diagnostics.h"
 #include "report/report.h"
@@ -46,9 +48,6 @@ namespace {
 
 constexpr std::string_view kProgram = "fdpreserve-explain";
 constexpr std::string_view kUsage = "fdpreserve-explain [OPTIONS] FILE...";
-constexpr std::string_view kStandardInput = "-";
-// How reports and diagnostics name standard input.
-constexpr std::string_view kStandardInputName = "<stdin>";
 
 std::string usageText() {
     std::string usage = "Usage: ";
@@ -229,95 +228,25 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
 // A problem file as read: its bytes, which the diagnostics and the problem look into, and the
 // problem.
 struct ReadFile {
-    GrowingArray<char> file;
+    ProblemFile file;
     Problem problem;
 
-    std::string_view bytes() const { return {file.data(), file.size()}; }
+    std::string_view bytes() const { return file.text(); }
 };
 
-// Every byte of `source` into `bytes`, `sizeHint` of them expected. One byte more than expected
-// is asked for first, so that a file of the expected size is read without growing the buffer;
-// the buffer is not cleared before the reads fill it.
-void readAll(FileByteSource& source, std::size_t sizeHint, GrowingArray<char>& bytes) {
-    constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
-    bytes.reserve(std::max(sizeHint + 1, kFirstBytes));
-    for (;;) {
-        const std::size_t held = bytes.size();
-        if (held == bytes.capacity()) {
-            bytes.reserve(2 * held);
-        }
-        bytes.resizeUninitialized(bytes.capacity());
-        const std::size_t count = source.readSome(bytes.data() + held, bytes.capacity() - held);
-        bytes.resizeUninitialized(held + count);
-        if (count == 0) {
-            return;
-        }
-    }
-}
-
-// Why a file gave no report: a kind for programs to tell apart, and the sentence for people (the
-// message on standard error, without the program's name), its path made printable.
-struct FileTrouble {
-    std::string_view kind;
-    std::string message;
-};
-
-FileTrouble fileTrouble(std::string_view kind, std::string_view what, std::string_view path,
-                        int error) {
-    return {kind, std::string(what) + " '" + printable(path) + "': " + std::strerror(error)};
-}
-
-// Reads the problem from `path`, which the messages call `what` ("problem file"); or gives nothing,
-// with `trouble` saying why. The whole file is read and kept, past the line that ends the
-// dependencies too, since the diagnostics show its lines.
-std::optional<ReadFile> readProblemFile(std::string_view path, std::string_view what,
-                                        FileTrouble& trouble) {
-    const bool standardInput = path == kStandardInput;
-    OpenFile file(standardInput ? -1 : ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!standardInput && !file.isOpen()) {
-        trouble = fileTrouble("cannot-open", "cannot open " + std::string(what), path, errno);
+// Reads the problem from `path`, which the messages call `what` ("problem file"); or gives
+// nothing, with `trouble` saying why.
+std::optional<ReadFile> readProblemAt(std::string_view path, std::string_view what,
+                                      FileTrouble& trouble) {
+    std::optional<ProblemFile> file = readProblemFile(path, what, trouble);
+    if (!file) {
         return std::nullopt;
     }
-    const int fd = standardInput ? STDIN_FILENO : file.fd();
-    struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    FileByteSource source(fd);
     std::optional<ReadFile> read(std::in_place);
-    readAll(source, regular ? static_cast<std::size_t>(status.st_size) : 0, read->file);
-    if (source.error() != 0) {
-        // A report of the part that was read would explain another problem than the file's.
-        trouble = standardInput
-                      ? FileTrouble{"cannot-read", "cannot read standard input: " +
-                                                       std::string(std::strerror(source.error()))}
-                      : fileTrouble("cannot-read", "cannot read " + std::string(what), path,
-                                    source.error());
-        return std::nullopt;
-    }
+    read->file = std::move(*file);
     read->problem = readProblem(read->bytes());
     return read;
 }
-
-// Standard output's buffer, and the one message for a failed write.
-class StandardOutput {
-  public:
-    StandardOutput() : buffer_(STDOUT_FILENO), stream_(&buffer_) {}
-    std::ostream& stream() { return stream_; }
-
-    // Flushes; on a failed write says so and returns false.
-    bool finish() {
-        stream_.flush();
-        if (buffer_.error() == 0) {
-            return true;
-        }
-        reportFailure(kProgram, "cannot write standard output: " +
-                                    std::string(std::strerror(buffer_.error())));
-        return false;
-    }
-
-  private:
-    FileStreamBuf buffer_;
-    std::ostream stream_;
-};
 
 // The worse of two statuses: trouble, then warnings under --strict, then a lost dependency.
 int worse(int status, int other) {
@@ -349,7 +278,7 @@ std::string correctedFile(std::string_view file, const std::vector<Diagnostic>& 
 int explainFile(const CommandLine& line, std::size_t index, const Assignment* assignment,
                 StandardOutput& output, Document* document) {
     const std::string_view path = line.paths[index];
-    const std::string_view shownFile = path == kStandardInput ? kStandardInputName : path;
+    const std::string_view shownFile = path == kStandardInputPath ? kStandardInputName : path;
     const bool several = line.paths.size() > 1;
     const bool jsonLines =
         line.format == Format::jsonLines || (line.format == Format::json && several);
@@ -361,7 +290,7 @@ int explainFile(const CommandLine& line, std::size_t index, const Assignment* as
     bool recordBegun = false;
     try {
         FileTrouble trouble;
-        const std::optional<ReadFile> read = readProblemFile(path, "problem file", trouble);
+        const std::optional<ReadFile> read = readProblemAt(path, "problem file", trouble);
         if (!read) {
             reportFailure(kProgram, trouble.message);
             if (line.format == Format::jsonLines) {
@@ -448,7 +377,7 @@ int runExplanation(int argc, char** argv) {
     if (!line) {
         return kExitTrouble;
     }
-    StandardOutput output;
+    StandardOutput output(kProgram);
     if (line->request != Request::report) {
         if (line->request == Request::help) {
             output.stream() << usageText();
@@ -457,11 +386,7 @@ int runExplanation(int argc, char** argv) {
         }
         return output.finish() ? kExitAllPreserved : kExitTrouble;
     }
-    // Said at once rather than after explaining a whole problem for an output that is gone (and
-    // before the problem file could take descriptor 1).
-    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
-        reportFailure(kProgram,
-                      "cannot write standard output: " + std::string(std::strerror(errno)));
+    if (!standardOutputIsOpen(kProgram)) {
         return kExitTrouble;
     }
 
@@ -472,13 +397,13 @@ int runExplanation(int argc, char** argv) {
     if (line->against) {
         try {
             FileTrouble trouble;
-            assignmentFile = readProblemFile(*line->against, "assignment file", trouble);
+            assignmentFile = readProblemAt(*line->against, "assignment file", trouble);
             if (!assignmentFile) {
                 reportFailure(kProgram, trouble.message);
                 return kExitTrouble;
             }
             assignment.emplace(
-                *line->against == kStandardInput ? kStandardInputName : *line->against,
+                *line->against == kStandardInputPath ? kStandardInputName : *line->against,
                 assignmentFile->problem);
         } catch (const std::bad_alloc&) {
             reportOutOfMemory(kProgram, "reading the assignment file");

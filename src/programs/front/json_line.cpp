@@ -1,5 +1,5 @@
 // JsonLineBuf: each write filtered into a small buffer, then passed on in one piece.
-#include "programs/fdpreserve-explain/json_line.h"
+#include "programs/front/json_line.h"
 
 #include "util/json_string.h"
 

@@ -1,0 +1,102 @@
+// The minimal and canonical covers, step by step as the textbook takes them.
+#include "reasoning/minimal_cover.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "reasoning/internal/switchable_closure.h"
+
+namespace fdpreserve {
+
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe) {
+    MinimalCover cover;
+    // Every list the steps go through is equivalent to the given one, so the closures of the
+    // split and extraneous steps are taken under it.
+    internal::SwitchableClosure underList(dependencies, universe);
+
+    std::vector<CoverDependency> parts;
+    std::size_t index = 0;
+    for (const FunctionalDependency& dependency : dependencies) {
+        const IdSet lhs(dependency.lhs.begin(), dependency.lhs.end());
+        const IdSet rhs(dependency.rhs.begin(), dependency.rhs.end());
+        if (rhs.size() != 1) {
+            cover.steps.push_back(CoverStep{CoverAction::split, index, lhs, rhs, rhs, {}});
+        }
+        for (AttributeId name : rhs) {
+            if (std::binary_search(lhs.begin(), lhs.end(), name)) {
+                underList.close(lhs);
+                cover.steps.push_back(CoverStep{CoverAction::redundant,
+                                                index,
+                                                lhs,
+                                                IdSet{name},
+                                                {},
+                                                underList.sortedClosure()});
+            } else {
+                parts.push_back(CoverDependency{lhs, IdSet{name}, index});
+            }
+        }
+        ++index;
+    }
+
+    IdSet rest;
+    for (CoverDependency& part : parts) {
+        const AttributeId target = part.rhs.front();
+        for (std::size_t i = 0; i < part.lhs.size() && part.lhs.size() > 1;) {
+            rest = part.lhs;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            underList.close(rest, target);
+            if (!underList.reached(target)) {
+                ++i;
+                continue;
+            }
+            underList.close(rest);
+            cover.steps.push_back(CoverStep{CoverAction::extraneous, part.from, part.lhs, part.rhs,
+                                            IdSet{part.lhs[i]}, underList.sortedClosure()});
+            part.lhs.swap(rest);
+        }
+    }
+
+    internal::SwitchableClosure underParts(universe);
+    for (const CoverDependency& part : parts) {
+        underParts.add(part.lhs, part.rhs);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const CoverDependency& part = parts[i];
+        underParts.setEnabled(i, false);
+        underParts.close(part.lhs, part.rhs.front());
+        if (!underParts.reached(part.rhs.front())) {
+            underParts.setEnabled(i, true);
+            cover.minimal.push_back(part);
+            continue;
+        }
+        underParts.close(part.lhs);
+        cover.steps.push_back(CoverStep{
+            CoverAction::redundant, part.from, part.lhs, part.rhs, {}, underParts.sortedClosure()});
+    }
+
+    std::map<IdSet, std::size_t> canonicalOf;
+    std::vector<std::size_t> firstPart;
+    for (std::size_t i = 0; i < cover.minimal.size(); ++i) {
+        const CoverDependency& part = cover.minimal[i];
+        const auto [at, isNew] = canonicalOf.try_emplace(part.lhs, cover.canonical.size());
+        if (isNew) {
+            cover.canonical.push_back(part);
+            firstPart.push_back(i);
+            continue;
+        }
+        IdSet& rhs = cover.canonical[at->second].rhs;
+        rhs.insert(std::upper_bound(rhs.begin(), rhs.end(), part.rhs.front()), part.rhs.front());
+    }
+    for (std::size_t i = 0; i < cover.canonical.size(); ++i) {
+        const CoverDependency& merged = cover.canonical[i];
+        const CoverDependency& first = cover.minimal[firstPart[i]];
+        if (merged.rhs.size() > 1) {
+            cover.steps.push_back(
+                CoverStep{CoverAction::merge, merged.from, merged.lhs, first.rhs, merged.rhs, {}});
+        }
+    }
+    return cover;
+}
+
+}  // namespace fdpreserve

@@ -1,0 +1,44 @@
+// The closures a relation's exercises ask for: of every left side of its dependencies, and of a
+// set with the textbook's steps.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "attributes/attribute_names.h"
+#include "reasoning/dependency_list.h"
+
+namespace fdpreserve {
+
+// A set of ids, ascending without repeats, which is name order.
+using IdSet = std::vector<AttributeId>;
+
+// One step of a closure: dependency `dependency` (its index in the list) fired and added `adds`.
+struct ClosureStep {
+    std::size_t dependency = 0;
+    IdSet adds;
+
+    friend bool operator==(const ClosureStep&, const ClosureStep&) = default;
+};
+
+// The closure of `of` and how it grew.
+struct ClosureWithSteps {
+    IdSet of;
+    IdSet closure;
+    std::vector<ClosureStep> steps;
+
+    friend bool operator==(const ClosureWithSteps&, const ClosureWithSteps&) = default;
+};
+
+// The closure of `start` as the textbook computes it by hand: passes over the list in file order,
+// each dependency whose lhs the result holds and whose rhs adds a name firing (a step), until a
+// pass adds nothing. Every id must be below `universe`.
+ClosureWithSteps closureWithSteps(const IdSet& start, const DependencyList& dependencies,
+                                  std::size_t universe);
+
+// The closure of each distinct lhs of the list, in order of first appearance (steps empty).
+// Linear in the list per distinct lhs at most; what lhs share is computed once.
+std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependencies,
+                                                  std::size_t universe);
+
+}  // namespace fdpreserve

@@ -1,0 +1,87 @@
+// accountOfRelation: each answer from the reasoning layer, each proposal checked by the tests the
+// decomposition reports use.
+#include "report/normalization_account.h"
+
+#include <algorithm>
+
+#include "reasoning/explanation.h"
+#include "reasoning/lossless_join.h"
+
+namespace fdpreserve {
+namespace {
+
+// The weaker of two normal forms.
+NormalForm weaker(NormalForm a, NormalForm b) {
+    const auto rank = [](NormalForm form) {
+        return form == NormalForm::boyceCodd ? 2 : form == NormalForm::third ? 1 : 0;
+    };
+    return rank(a) <= rank(b) ? a : b;
+}
+
+}  // namespace
+
+ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes) {
+    Problem proposal;
+    proposal.names = relation.names;
+    for (const IdSet& scheme : schemes) {
+        proposal.decomposition.beginSet();
+        for (AttributeId id : scheme) {
+            proposal.decomposition.insertAttribute(id);
+        }
+    }
+    for (const FunctionalDependency& dependency : relation.dependencies) {
+        proposal.dependencies.append(dependency.lhs, dependency.rhs);
+    }
+    proposal.otherNameBits.assign((schemes.size() + 63) / 64, 0);
+
+    ProposalCheck check;
+    check.lossless =
+        decideLosslessJoin(proposal.decomposition, proposal.dependencies, proposal.universe())
+            .lossless;
+    Explainer explainer(proposal);
+    std::size_t index = 0;
+    for (const FunctionalDependency& dependency : proposal.dependencies) {
+        if (!explainer.explain(dependency).preserved) {
+            check.lost.push_back(index);
+        }
+        ++index;
+    }
+    SchemeAnalyzer analyzer(proposal.dependencies, proposal.universe());
+    NormalForm weakest = NormalForm::boyceCodd;
+    for (AttributeSetView scheme : proposal.decomposition) {
+        const SchemeAnalysis analysis = analyzer.analyze(scheme);
+        if (!analysis.workedOut) {
+            return check;
+        }
+        weakest = weaker(weakest, analysis.normalForm);
+    }
+    check.normalForm = weakest;
+    return check;
+}
+
+NormalizationAccount accountOfRelation(const Problem& relation, const std::vector<IdSet>& asked) {
+    const DependencyList& dependencies = relation.dependencies;
+    const std::size_t universe = relation.universe();
+    NormalizationAccount account;
+    account.closures = closuresOfLeftSides(dependencies, universe);
+    for (const IdSet& set : asked) {
+        account.asked.push_back(closureWithSteps(set, dependencies, universe));
+    }
+    account.keys = keysOfRelation(dependencies, universe);
+    account.cover = minimalCover(dependencies, universe);
+    account.normalForm = normalFormOfRelation(dependencies, account.cover, account.keys, universe);
+    const IdSet key = account.keys.workedOut && !account.keys.keys.empty()
+                          ? account.keys.keys.front()
+                          : oneKeyOfRelation(dependencies, universe);
+    account.synthesis = synthesizeThirdNormalForm(account.cover, key, universe);
+    std::vector<IdSet> synthesized;
+    for (const SynthesizedScheme& scheme : account.synthesis) {
+        synthesized.push_back(scheme.names);
+    }
+    account.synthesisCheck = checkProposal(relation, synthesized);
+    account.decomposition = decomposeIntoBcnf(dependencies, universe);
+    account.decompositionCheck = checkProposal(relation, account.decomposition.schemes);
+    return account;
+}
+
+}  // namespace fdpreserve
