@@ -9,7 +9,7 @@
 namespace fdpreserve::internal {
 
 SwitchableClosure::SwitchableClosure(std::size_t universe)
-    : universe_(universe), fires_(universe), mark_(universe, 0), reason_(universe, kStart) {}
+    : fires_(universe), mark_(universe, 0), reason_(universe, kStart) {}
 
 SwitchableClosure::SwitchableClosure(const DependencyList& dependencies, std::size_t universe)
     : SwitchableClosure(universe) {

@@ -68,7 +68,6 @@ class SwitchableClosure {
     bool countOff(std::size_t dependency, AttributeId name);
     bool enabled(std::size_t dependency) const { return enabled_[dependency] != 0; }
 
-    std::size_t universe_;
     std::vector<IdSet> lhs_;
     std::vector<IdSet> rhs_;
     std::vector<unsigned char> enabled_;
