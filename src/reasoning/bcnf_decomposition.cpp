@@ -34,7 +34,17 @@ class SchemeClosures {
             }
         }
         closureCost_ = internal::WorkBudget::closureCost(dependencies.size());
+        std::size_t entries = 0;
+        for (const FunctionalDependency& dependency : dependencies) {
+            entries += dependency.lhs.size() + dependency.rhs.size();
+        }
+        // A closure of the polynomial method may count off every name of every side.
+        pairClosureCost_ = 1 + entries / 16;
     }
+
+    // Gives the polynomial method `budget` units for all its closures; past them findPair stops.
+    void limitPairSearch(std::size_t budget) { pairUnitsLeft_ = budget; }
+    bool pairSearchSpent() const { return pairSearchSpent_; }
 
     void setScheme(const IdSet& scheme) {
         for (AttributeId id : scheme_) {
@@ -82,6 +92,9 @@ class SchemeClosures {
         AttributeId lastA = internal::SwitchableClosure::kNoName;
         for (;;) {
             std::optional<std::pair<AttributeId, AttributeId>> pair = findPair(part);
+            if (pairSearchSpent_) {
+                return Search::outOfBudget;
+            }
             if (!pair) {
                 break;
             }
@@ -151,6 +164,9 @@ class SchemeClosures {
             if (inRhs_[a] == 0) {
                 continue;
             }
+            if (!spendPairClosure()) {
+                return std::nullopt;
+            }
             rest.clear();
             for (AttributeId id : part) {
                 if (id != a) {
@@ -174,6 +190,9 @@ class SchemeClosures {
                     if (id != b) {
                         withoutBoth.push_back(id);
                     }
+                }
+                if (!spendPairClosure()) {
+                    return std::nullopt;
                 }
                 closure_.close(withoutBoth, a);
                 if (closure_.reached(a)) {
@@ -217,12 +236,24 @@ class SchemeClosures {
     std::vector<unsigned char> traced_;
     IdSet scheme_;
     std::size_t closureCost_ = 1;
+    std::size_t pairClosureCost_ = 1;
+    std::size_t pairUnitsLeft_ = 0;
+    bool pairSearchSpent_ = false;
+
+    bool spendPairClosure() {
+        if (pairClosureCost_ > pairUnitsLeft_) {
+            pairSearchSpent_ = true;
+            return false;
+        }
+        pairUnitsLeft_ -= pairClosureCost_;
+        return true;
+    }
 };
 
 }  // namespace
 
 BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::size_t universe,
-                                    std::size_t budget) {
+                                    std::size_t budget, std::size_t polynomialBudget) {
     BcnfDecomposition result;
     IdSet everyName(universe);
     for (std::size_t id = 0; id < universe; ++id) {
@@ -234,6 +265,7 @@ BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::siz
     std::vector<unsigned char> known{0};
 
     SchemeClosures closures(dependencies, universe);
+    closures.limitPairSearch(polynomialBudget);
     internal::WorkBudget work = internal::WorkBudget::of(budget);
     for (std::size_t i = 0; i < result.schemes.size();) {
         const IdSet scheme = result.schemes[i];
@@ -252,6 +284,11 @@ BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::siz
         }
         if (search == Search::outOfBudget) {
             search = closures.pairSplit(violation, violates);
+            if (search == Search::outOfBudget) {
+                // Every split so far is lossless; the schemes left as they are may break BCNF.
+                result.workedOut = false;
+                break;
+            }
         }
         if (search == Search::none) {
             ++i;

@@ -39,14 +39,22 @@ struct BcnfDecomposition {
     std::vector<IdSet> schemes;
     std::vector<BcnfSplit> splits;
     bool exact = true;
+    // False when even the polynomial method ran past its own budget: the splits made are kept
+    // (the decomposition is lossless), and the schemes not split further may break BCNF.
+    bool workedOut = true;
 
     friend bool operator==(const BcnfDecomposition&, const BcnfDecomposition&) = default;
 };
 
 inline constexpr std::size_t kBcnfBudget = 1000000;
+// The polynomial method's closures are many (about the square of a scheme's names each split):
+// its own budget, in units of about a microsecond, keeps a relation of thousands of names within
+// seconds.
+inline constexpr std::size_t kBcnfPolynomialBudget = 5000000;
 
 // R is every id below `universe`.
 BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::size_t universe,
-                                    std::size_t budget = kBcnfBudget);
+                                    std::size_t budget = kBcnfBudget,
+                                    std::size_t polynomialBudget = kBcnfPolynomialBudget);
 
 }  // namespace fdpreserve

@@ -254,7 +254,11 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
     }
     text += decomposition.splits.empty() ? "], \"lost\": " : "\n  ], \"lost\": ";
     writer.indexes(text, account.decompositionCheck.lost);
-    text.append(", \"exact\": ").append(decomposition.exact ? "true" : "false").append(", ");
+    text.append(", \"exact\": ")
+        .append(decomposition.exact ? "true" : "false")
+        .append(", \"worked_out\": ")
+        .append(decomposition.workedOut ? "true" : "false")
+        .append(", ");
     writer.checked(text, account.decompositionCheck);
     text += "}\n}\n";
     writer.write(text);

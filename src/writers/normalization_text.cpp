@@ -212,6 +212,10 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
                "Tsou and Fischer's polynomial method, which may split a scheme already in "
                "BCNF)\n";
     }
+    if (!decomposition.workedOut) {
+        out << "  (not worked out: past the budget of the polynomial method, the schemes above "
+               "were not split further, and some may break BCNF)\n";
+    }
     out << "  checked: " << text.checked(account.decompositionCheck, false) << "\n";
     // The lost indexes ascend: one walk over the dependencies finds them all.
     const std::vector<std::size_t>& lost = account.decompositionCheck.lost;
