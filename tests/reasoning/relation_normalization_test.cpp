@@ -296,5 +296,31 @@ TEST(DecomposeIntoBcnf, PastTheBudgetStillLosslessAndInBcnf) {
     EXPECT_FALSE(bcnf.splits[1].violates);
 }
 
+// Past the polynomial method's own budget too, the splits made so far stay, and the decomposition
+// says that it is not worked out.
+TEST(DecomposeIntoBcnf, PastBothBudgetsTheSplitsMadeStay) {
+    const Relation relation("A,B,C,D\n\nA->B\nB->C\n");
+    const struct {
+        const char* label;
+        std::size_t polynomialBudget;
+        std::size_t splits;
+        bool workedOut;
+    } cases[] = {
+        {"no closure at all", 0, 0, false},
+        {"enough for the whole method", kBcnfPolynomialBudget, 2, true},
+    };
+    for (const auto& row : cases) {
+        const BcnfDecomposition bcnf = decomposeIntoBcnf(
+            relation.problem.dependencies, relation.universe(), 0, row.polynomialBudget);
+        EXPECT_EQ(bcnf.splits.size(), row.splits) << row.label;
+        EXPECT_EQ(bcnf.workedOut, row.workedOut) << row.label;
+        std::size_t names = 0;
+        for (const IdSet& scheme : bcnf.schemes) {
+            names = std::max(names, scheme.size());
+        }
+        EXPECT_EQ(names, row.workedOut ? 2U : 4U) << row.label;
+    }
+}
+
 }  // namespace
 }  // namespace fdpreserve
