@@ -123,7 +123,7 @@ std::vector<SynthesizedScheme> synthesizeThirdNormalForm(const MinimalCover& cov
                                                    [&](AttributeId id) { return inRhs[id] == 0; }));
         return underivedHeld == underived && closure.close(scheme.names).size() == universe;
     });
-    if (!holdsAKey && universe != 0) {
+    if (!holdsAKey) {
         result.push_back(SynthesizedScheme{key, {}, true});
     }
     return result;

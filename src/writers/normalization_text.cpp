@@ -35,7 +35,10 @@ class Text {
     Text(const Problem& relation, std::ostream& out) : relation_(relation), out_(out) {}
 
     std::string set(const IdSet& ids) const { return shownSet(relation_.names, ids); }
-    std::string list(const IdSet& ids) const { return shownList(relation_.names, ids); }
+    // A scheme's or a side's names; the empty set, which an empty relation's key is, as {}.
+    std::string list(const IdSet& ids) const {
+        return ids.empty() ? "{}" : shownList(relation_.names, ids);
+    }
     std::string dependency(const IdSet& lhs, const IdSet& rhs) const {
         return list(lhs) + "->" + list(rhs);
     }
