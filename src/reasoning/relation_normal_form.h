@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "reasoning/minimal_cover.h"
 #include "reasoning/relation_keys.h"
@@ -9,6 +10,21 @@
 namespace fdpreserve {
 
 enum class RelationForm { first, second, third, boyceCodd };
+
+// "BCNF", "3NF", "2NF" or "1NF": the form's name in every report.
+constexpr std::string_view relationFormName(RelationForm form) {
+    switch (form) {
+        case RelationForm::boyceCodd:
+            return "BCNF";
+        case RelationForm::third:
+            return "3NF";
+        case RelationForm::second:
+            return "2NF";
+        case RelationForm::first:
+            break;
+    }
+    return "1NF";
+}
 
 // The highest normal form that R is in, and the dependency that keeps it from the next one up:
 // BCNF fails on a nontrivial X->A whose X is not a superkey; 3NF also needs A not prime; 2NF a

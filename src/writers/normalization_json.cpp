@@ -12,20 +12,6 @@
 namespace fdpreserve {
 namespace {
 
-std::string_view formName(RelationForm form) {
-    switch (form) {
-        case RelationForm::boyceCodd:
-            return "BCNF";
-        case RelationForm::third:
-            return "3NF";
-        case RelationForm::second:
-            return "2NF";
-        case RelationForm::first:
-            return "1NF";
-    }
-    return "1NF";
-}
-
 std::string_view schemeFormName(const std::optional<NormalForm>& form) {
     if (!form) {
         return "null";
@@ -206,7 +192,7 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
 
     const RelationNormalForm& form = account.normalForm;
     text.append(",\n  \"normal_form\": {\"form\": \"")
-        .append(formName(form.form))
+        .append(relationFormName(form.form))
         .append("\", \"certain\": ")
         .append(form.certain ? "true" : "false");
     if (form.violation) {

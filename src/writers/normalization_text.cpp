@@ -12,20 +12,6 @@
 namespace fdpreserve {
 namespace {
 
-std::string_view formName(RelationForm form) {
-    switch (form) {
-        case RelationForm::boyceCodd:
-            return "BCNF";
-        case RelationForm::third:
-            return "3NF";
-        case RelationForm::second:
-            return "2NF";
-        case RelationForm::first:
-            return "1NF";
-    }
-    return "1NF";
-}
-
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -154,7 +140,7 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
     out << (account.cover.canonical.empty() ? " none\n" : "\n");
 
     const RelationNormalForm& form = account.normalForm;
-    out << "\nnormal form: " << formName(form.form);
+    out << "\nnormal form: " << relationFormName(form.form);
     if (form.violation) {
         const CoverDependency& violation = *form.violation;
         const std::string shown = text.dependency(violation.lhs, violation.rhs);
