@@ -20,7 +20,8 @@ enum class Search { found, none, outOfBudget };
 class SchemeClosures {
   public:
     SchemeClosures(const DependencyList& dependencies, std::size_t universe)
-        : closure_(dependencies, universe),
+        : dependencies_(dependencies),
+          closure_(dependencies, universe),
           inScheme_(universe, 0),
           inLhs_(universe, 0),
           inRhs_(universe, 0),
@@ -68,11 +69,40 @@ class SchemeClosures {
         return closure;
     }
 
-    // The first violation of the scheme in name order of its lhs, then rhs, among lhs made only
-    // of names that some lhs of the list holds: a violation X -> A leaves one on those names of
-    // X, since any other name only adds itself to a closure. Its lhs's subsets are walked in name
-    // order (a set before those that extend it), and none past a superkey of the scheme.
+    // The scheme's violation as the textbook finds it: the first dependency of the list, in
+    // file order, whose lhs lies in the scheme and whose closure there adds a name but is not the
+    // whole scheme, on the first of its own rhs names that the scheme holds (else the first name
+    // its closure adds); when none has one, a dependency that only the projection holds: the
+    // first lhs in name order among those made only of names that some lhs of the list holds (a
+    // violation X -> A leaves one on those names of X, since any other name only adds itself to a
+    // closure), walked a set before those that extend it and none past a superkey of the scheme,
+    // then made as small as it goes (each name in order left out while A still follows).
     Search firstViolation(internal::WorkBudget& budget, CoverDependency& violation) {
+        for (const FunctionalDependency& dependency : dependencies_) {
+            if (!std::all_of(dependency.lhs.begin(), dependency.lhs.end(),
+                             [&](AttributeId id) { return inScheme_[id] != 0; })) {
+                continue;
+            }
+            if (!budget.spend(closureCost_)) {
+                return Search::outOfBudget;
+            }
+            IdSet lhs(dependency.lhs.begin(), dependency.lhs.end());
+            std::sort(lhs.begin(), lhs.end());
+            const IdSet closure = closureInScheme(lhs);
+            if (closure.size() == scheme_.size() || closure.size() == lhs.size()) {
+                continue;
+            }
+            AttributeId added = firstAdded(lhs, closure);
+            for (AttributeId id : dependency.rhs) {
+                if (inScheme_[id] != 0 && !std::binary_search(lhs.begin(), lhs.end(), id)) {
+                    added = id;
+                    break;
+                }
+            }
+            closure_.close(lhs);
+            violation = CoverDependency{std::move(lhs), IdSet{added}, closure_.reason(added)};
+            return Search::found;
+        }
         IdSet candidates;
         for (AttributeId id : scheme_) {
             if (inLhs_[id] != 0) {
@@ -80,7 +110,28 @@ class SchemeClosures {
             }
         }
         IdSet set;
-        return extend(candidates, 0, set, budget, violation);
+        const Search search = extend(candidates, 0, set, budget, violation);
+        if (search != Search::found) {
+            return search;
+        }
+        const AttributeId name = violation.rhs.front();
+        IdSet lhs = violation.lhs;
+        for (std::size_t i = 0; i < lhs.size();) {
+            IdSet without = lhs;
+            without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!budget.spend(closureCost_)) {
+                return Search::outOfBudget;
+            }
+            closure_.close(without, name);
+            if (closure_.reached(name)) {
+                lhs = std::move(without);
+            } else {
+                ++i;
+            }
+        }
+        closure_.close(lhs);
+        violation = CoverDependency{std::move(lhs), IdSet{name}, closure_.reason(name)};
+        return Search::found;
     }
 
     // Tsou and Fischer: a scheme Y is in BCNF when no A, B of it have A in the closure of Y less
@@ -99,6 +150,9 @@ class SchemeClosures {
                 break;
             }
             const auto [a, b] = *pair;
+            // The last closure derived A from names of part less both: those its derivation
+            // rests on.
+            IdSet used = startNamesUsed(a);
             IdSet rest;
             for (AttributeId id : part) {
                 if (id != a && id != b) {
@@ -106,7 +160,15 @@ class SchemeClosures {
                 }
             }
             if (closureInScheme(rest).size() != scheme_.size()) {
-                violation = CoverDependency{std::move(rest), IdSet{a}, closure_.reason(a)};
+                // Part less both is no superkey, so neither is any set inside it: split on the
+                // fewest names that still give A, as the textbook would, not on part less both,
+                // whose split would shed one name at a time.
+                IdSet lhs = smallestGiving(std::move(used), a);
+                if (pairSearchSpent_) {
+                    return Search::outOfBudget;
+                }
+                closure_.close(lhs);
+                violation = CoverDependency{std::move(lhs), IdSet{a}, closure_.reason(a)};
                 violates = true;
                 return Search::found;
             }
@@ -125,6 +187,16 @@ class SchemeClosures {
     }
 
   private:
+    // The first name of `closure` that `set` lacks; both ascending, the set inside the closure.
+    static AttributeId firstAdded(const IdSet& set, const IdSet& closure) {
+        for (std::size_t k = 0; k < closure.size(); ++k) {
+            if (k == set.size() || closure[k] != set[k]) {
+                return closure[k];
+            }
+        }
+        return closure.back();
+    }
+
     Search extend(const IdSet& candidates, std::size_t from, IdSet& set,
                   internal::WorkBudget& budget, CoverDependency& violation) {
         for (std::size_t i = from; i < candidates.size(); ++i) {
@@ -135,13 +207,7 @@ class SchemeClosures {
             const IdSet closure = closureInScheme(set);
             if (closure.size() != scheme_.size()) {
                 if (closure.size() != set.size()) {
-                    AttributeId added = 0;
-                    for (std::size_t k = 0; k < closure.size(); ++k) {
-                        if (k == set.size() || closure[k] != set[k]) {
-                            added = closure[k];
-                            break;
-                        }
-                    }
+                    const AttributeId added = firstAdded(set, closure);
                     violation = CoverDependency{set, IdSet{added}, closure_.reason(added)};
                     return Search::found;
                 }
@@ -203,6 +269,30 @@ class SchemeClosures {
         return std::nullopt;
     }
 
+    // `set` less every name, in order, without which the closure of the rest still reaches
+    // `name`: a set with no name to spare.
+    IdSet smallestGiving(IdSet set, AttributeId name) {
+        IdSet without;
+        for (std::size_t i = 0; i < set.size();) {
+            without.clear();
+            for (std::size_t k = 0; k < set.size(); ++k) {
+                if (k != i) {
+                    without.push_back(set[k]);
+                }
+            }
+            if (!spendPairClosure()) {
+                return set;
+            }
+            closure_.close(without, name);
+            if (closure_.reached(name)) {
+                set = without;
+            } else {
+                ++i;
+            }
+        }
+        return set;
+    }
+
     // The start names that the last closure's derivation of `name` rests on, ascending.
     std::vector<AttributeId> startNamesUsed(AttributeId name) {
         std::vector<AttributeId> trace{name};
@@ -229,6 +319,7 @@ class SchemeClosures {
         return used;
     }
 
+    const DependencyList& dependencies_;
     internal::SwitchableClosure closure_;
     std::vector<unsigned char> inScheme_;
     std::vector<unsigned char> inLhs_;
@@ -250,6 +341,30 @@ class SchemeClosures {
     }
 };
 
+// Whether `part` lies inside a scheme of `schemes` other than the `skip`th; `marks` is all zero
+// before and after, one entry per name.
+bool liesInsideAnother(const std::vector<IdSet>& schemes, std::size_t skip, const IdSet& part,
+                       std::vector<unsigned char>& marks) {
+    for (AttributeId id : part) {
+        marks[id] = 1;
+    }
+    bool inside = false;
+    for (std::size_t j = 0; j < schemes.size() && !inside; ++j) {
+        if (j == skip || schemes[j].size() < part.size()) {
+            continue;
+        }
+        std::size_t held = 0;
+        for (AttributeId id : schemes[j]) {
+            held += marks[id];
+        }
+        inside = held == part.size();
+    }
+    for (AttributeId id : part) {
+        marks[id] = 0;
+    }
+    return inside;
+}
+
 }  // namespace
 
 BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::size_t universe,
@@ -266,6 +381,7 @@ BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::siz
 
     SchemeClosures closures(dependencies, universe);
     closures.limitPairSearch(polynomialBudget);
+    std::vector<unsigned char> marks(universe, 0);
     internal::WorkBudget work = internal::WorkBudget::of(budget);
     for (std::size_t i = 0; i < result.schemes.size();) {
         const IdSet scheme = result.schemes[i];
@@ -312,11 +428,24 @@ BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::siz
                                 violation.rhs.end(), std::back_inserter(split.second));
             firstKnown = true;
         }
-        result.schemes[i] = split.first;
-        result.schemes.insert(result.schemes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                              split.second);
-        known[i] = firstKnown ? 1 : 0;
-        known.insert(known.begin() + static_cast<std::ptrdiff_t>(i) + 1, 0);
+        split.firstDropped = liesInsideAnother(result.schemes, i, split.first, marks);
+        split.secondDropped = liesInsideAnother(result.schemes, i, split.second, marks);
+        // The parts that stay take the scheme's place, first then second.
+        std::vector<std::pair<IdSet, unsigned char>> staying;
+        if (!split.firstDropped) {
+            staying.emplace_back(split.first, firstKnown ? 1 : 0);
+        }
+        if (!split.secondDropped) {
+            staying.emplace_back(split.second, 0);
+        }
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        result.schemes.erase(result.schemes.begin() + at);
+        known.erase(known.begin() + at);
+        for (std::size_t k = 0; k < staying.size(); ++k) {
+            result.schemes.insert(result.schemes.begin() + at + static_cast<std::ptrdiff_t>(k),
+                                  std::move(staying[k].first));
+            known.insert(known.begin() + at + static_cast<std::ptrdiff_t>(k), staying[k].second);
+        }
         result.splits.push_back(std::move(split));
     }
     return result;

@@ -9,6 +9,7 @@
 
 #include "problem/problem_lines.h"
 #include "reasoning/lossless_join.h"
+#include "writers/document_warnings.h"
 
 namespace fdpreserve {
 namespace {
@@ -34,7 +35,7 @@ class DocumentWriter {
     void write(std::string_view fileName) {
         document_.heading(1, Inline().name(fileName));
         summary();
-        warnings();
+        writeDocumentWarnings(report_.diagnostics(), document_);
         schemes();
         dependencies();
         lossless();
@@ -77,24 +78,6 @@ class DocumentWriter {
                 .words("; lossless join: ")
                 .strong(lossless.lossless() ? "yes" : "no")
                 .words("."));
-    }
-
-    void warnings() {
-        if (report_.diagnostics().empty()) {
-            return;
-        }
-        document_.heading(2, Inline().words("Warnings"));
-        for (const Diagnostic& diagnostic : report_.diagnostics()) {
-            Inline item;
-            item.words(lineWord(diagnostic.line) + ", column " + std::to_string(diagnostic.column) +
-                       ": ")
-                .name(diagnostic.message)
-                .words(" [" + std::string(kindName(diagnostic.kind)) + "]");
-            if (!diagnostic.hint.empty()) {
-                item.words("; hint: ").name(diagnostic.hint);
-            }
-            document_.listItem(item);
-        }
     }
 
     void schemes() {

@@ -48,6 +48,15 @@ void appendByte(std::string& out, unsigned char byte, bool name) {
         case '`':
             out += "\\textasciigrave{}";
             return;
+        // A table row's \\ reads a [ or * that follows it, even on the next line, as its own
+        // argument: a cell that starts with one would break the table.
+        case '[':
+        case ']':
+        case '*':
+            out += '{';
+            out += static_cast<char>(byte);
+            out += '}';
+            return;
         // In a name each could join its neighbour into a ligature (--, ,, !` and ?`); the report's
         // own words hold no such pair.
         case '-':

@@ -235,7 +235,16 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
         writer.set(text, split.first);
         text += ", ";
         writer.set(text, split.second);
-        text.append("], \"violates\": ").append(split.violates ? "true" : "false").append("}");
+        text.append("], \"violates\": ").append(split.violates ? "true" : "false");
+        text.append(", \"dropped\": [");
+        if (split.firstDropped) {
+            writer.set(text, split.first);
+        }
+        if (split.secondDropped) {
+            text += split.firstDropped ? ", " : "";
+            writer.set(text, split.second);
+        }
+        text += "]}";
         writer.write(text);
     }
     text += decomposition.splits.empty() ? "], \"lost\": " : "\n  ], \"lost\": ";

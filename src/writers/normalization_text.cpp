@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "writers/normalization_words.h"
 #include "writers/shown_names.h"
 
 namespace fdpreserve {
@@ -30,23 +31,6 @@ class Text {
     }
     std::string line(std::size_t dependency) const {
         return "line " + std::to_string(dependencyLine(relation_, dependency));
-    }
-
-    std::string checked(const ProposalCheck& check, bool third) const {
-        std::string text = check.lossless ? "lossless join" : "LOSSY join";
-        text += check.lost.empty()
-                    ? ", preserves every dependency"
-                    : ", loses " + counted(check.lost.size(), "dependency", "dependencies");
-        if (!check.normalForm) {
-            text += ", normal form of its schemes not worked out";
-        } else if (*check.normalForm == NormalForm::boyceCodd) {
-            text += ", every scheme in BCNF";
-        } else if (*check.normalForm == NormalForm::third) {
-            text += third ? ", every scheme in 3NF" : ", a scheme NOT in BCNF";
-        } else {
-            text += ", a scheme NOT in 3NF";
-        }
-        return text;
     }
 
     std::ostream& out() { return out_; }
@@ -178,7 +162,7 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
         }
         out << "\n";
     }
-    out << "  checked: " << text.checked(account.synthesisCheck, true) << "\n";
+    out << "  checked: " << checkedWords(account.synthesisCheck, true) << "\n";
 
     const BcnfDecomposition& decomposition = account.decomposition;
     out << "\nBCNF decomposition:\n";
@@ -186,7 +170,14 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
         out << "  split " << text.list(split.scheme) << " on "
             << text.dependency(split.violation.lhs, split.violation.rhs)
             << (split.violates ? "" : " (a superkey there: the polynomial test's split)")
-            << " into " << text.list(split.first) << " and " << text.list(split.second) << "\n";
+            << " into " << text.list(split.first) << " and " << text.list(split.second);
+        if (split.firstDropped || split.secondDropped) {
+            out << " (" << (split.firstDropped ? text.list(split.first) : "")
+                << (split.firstDropped && split.secondDropped ? " and " : "")
+                << (split.secondDropped ? text.list(split.second) : "")
+                << " dropped: inside another scheme)";
+        }
+        out << "\n";
     }
     if (decomposition.splits.empty()) {
         out << "  R is in BCNF: nothing to split\n";
@@ -197,15 +188,12 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
     }
     out << "\n";
     if (!decomposition.exact) {
-        out << "  (past the budget for exact projections, the remaining schemes were split by "
-               "Tsou and Fischer's polynomial method, which may split a scheme already in "
-               "BCNF)\n";
+        out << "  (" << kPolynomialSplitsNote << ")\n";
     }
     if (!decomposition.workedOut) {
-        out << "  (not worked out: past the budget of the polynomial method, the schemes above "
-               "were not split further, and some may break BCNF)\n";
+        out << "  (" << kUnfinishedSplitsNote << ")\n";
     }
-    out << "  checked: " << text.checked(account.decompositionCheck, false) << "\n";
+    out << "  checked: " << checkedWords(account.decompositionCheck, false) << "\n";
     // The lost indexes ascend: one walk over the dependencies finds them all.
     const std::vector<std::size_t>& lost = account.decompositionCheck.lost;
     std::size_t next = 0;

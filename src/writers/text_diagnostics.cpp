@@ -67,10 +67,11 @@ std::pair<std::string, std::string> shownLine(std::string_view line, std::size_t
 // How many more places a diagnostic's text names before it only counts the rest.
 constexpr std::size_t kShownPlaces = 8;
 
-// "  also at 1:6, 2:3 and 5 more places": the other places of a slip made at several.
+}  // namespace
+
 std::string otherPlaces(const Diagnostic& diagnostic) {
     const std::vector<DiagnosticPlace>& places = diagnostic.morePlaces;
-    std::string text = "  also at ";
+    std::string text = "also at ";
     const std::size_t shown = std::min(places.size(), kShownPlaces);
     for (std::size_t i = 0; i < shown; ++i) {
         text.append(i == 0                                     ? ""
@@ -88,8 +89,6 @@ std::string otherPlaces(const Diagnostic& diagnostic) {
     }
     return text;
 }
-
-}  // namespace
 
 void writeTextDiagnostics(std::string_view fileName, std::string_view file,
                           const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
@@ -111,7 +110,7 @@ void writeTextDiagnostics(std::string_view fileName, std::string_view file,
             out << "  hint: " << printable(diagnostic.hint) << "\n";
         }
         if (!diagnostic.morePlaces.empty()) {
-            out << otherPlaces(diagnostic) << "\n";
+            out << "  " << otherPlaces(diagnostic) << "\n";
         }
         if (!out) {
             return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,9 @@ namespace fdpreserve {
 // that the escaped line takes on a terminal, so they stand under their bytes.
 void writeTextDiagnostics(std::string_view fileName, std::string_view file,
                           const std::vector<Diagnostic>& diagnostics, std::ostream& out);
+
+// The other places of a slip made at several, "also at 1:6, 2:3 and 5 more places": the first
+// eight by line and column, the rest counted.
+std::string otherPlaces(const Diagnostic& diagnostic);
 
 }  // namespace fdpreserve

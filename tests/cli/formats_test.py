@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The Markdown and LaTeX reports of fdpreserve-explain as their readers meet them.
+"""The Markdown and LaTeX reports of fdpreserve-explain and fdpreserve-normalize as their readers
+meet them.
 
-Usage: formats_test.py FDPRESERVE-EXPLAIN EXAMPLES-DIR ODD-INPUTS-DIR
+Usage: formats_test.py FDPRESERVE-EXPLAIN FDPRESERVE-NORMALIZE EXAMPLES-DIR ODD-INPUTS-DIR
 
 Every bundled example's Markdown report is rendered by cmark-gfm (GitHub's own renderer), and
 its tables must come out as HTML tables with as many cells in every row as the header has; every
 example's LaTeX report, and one document of every saved fuzz input, must compile with pdflatex
-unchanged. Every format tells the same story of the lossless join. Needs Debian's cmark-gfm,
+unchanged; the same for the relation's report of every example and saved fuzz input. Every format
+tells the same story of the lossless join, and of the relation's normal form and checks. Needs Debian's cmark-gfm,
 texlive-latex-base and texlive-latex-recommended; without them the test is skipped (exit status
 77), except under CI, where that is a failure.
 """
@@ -21,17 +23,36 @@ import tempfile
 import unittest
 
 EXPLAIN = None
+NORMALIZE = None
 EXAMPLES = None
 ODD_INPUTS = None
 SKIP = 77
 TIMEOUT = 120
 
 
-def explain(*arguments, stdin=None):
-    run = subprocess.run([EXPLAIN, *arguments], input=stdin, capture_output=True, timeout=TIMEOUT)
+def run_program(program, *arguments, stdin=None):
+    run = subprocess.run([program, *arguments], input=stdin, capture_output=True, timeout=TIMEOUT)
     if run.returncode not in (0, 1):
         raise AssertionError(f"status {run.returncode}: {run.stderr!r}")
     return run.stdout
+
+
+def explain(*arguments, stdin=None):
+    return run_program(EXPLAIN, *arguments, stdin=stdin)
+
+
+def normalize(*arguments, stdin=None):
+    return run_program(NORMALIZE, *arguments, stdin=stdin)
+
+
+def rendered_tables(markdown):
+    """The row widths of every table cmark-gfm makes of `markdown`, and how many tables the
+    Markdown starts."""
+    rendered = subprocess.run(["cmark-gfm", "--extension", "table"], input=markdown,
+                              capture_output=True, check=True)
+    tables = Tables()
+    tables.feed(rendered.stdout.decode())
+    return tables.tables, markdown.count(b"\n|---")
 
 
 class Tables(html.parser.HTMLParser):
@@ -56,14 +77,10 @@ class Markdown(unittest.TestCase):
             for options in ([], ["--trace"]):
                 with self.subTest(problem=problem.name, options=options):
                     markdown = explain("--format", "markdown", *options, str(problem))
-                    rendered = subprocess.run(["cmark-gfm", "--extension", "table"],
-                                              input=markdown, capture_output=True, check=True)
-                    tables = Tables()
-                    tables.feed(rendered.stdout.decode())
-                    pipes = markdown.count(b"\n|---")
-                    self.assertEqual(len(tables.tables), pipes)
-                    self.assertGreater(len(tables.tables), 0)
-                    for rows in tables.tables:
+                    tables, pipes = rendered_tables(markdown)
+                    self.assertEqual(len(tables), pipes)
+                    self.assertGreater(len(tables), 0)
+                    for rows in tables:
                         self.assertEqual(len(set(rows)), 1, rows)
 
     def test_no_name_breaks_a_table_or_starts_markup(self):
@@ -85,17 +102,22 @@ class Markdown(unittest.TestCase):
         self.assertIn("*x*", rendered)
 
 
+def compile_latex(test, latex):
+    """Fails `test` unless pdflatex makes a PDF of `latex` with no error."""
+    with tempfile.TemporaryDirectory() as folder:
+        source = pathlib.Path(folder) / "report.tex"
+        source.write_bytes(latex)
+        run = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                              "-no-shell-escape", "report.tex"], cwd=folder,
+                             capture_output=True, timeout=TIMEOUT)
+        log = run.stdout.decode(errors="replace")
+        test.assertEqual(run.returncode, 0, log[-3000:])
+        test.assertTrue((pathlib.Path(folder) / "report.pdf").exists())
+
+
 class Latex(unittest.TestCase):
     def compile(self, latex):
-        with tempfile.TemporaryDirectory() as folder:
-            source = pathlib.Path(folder) / "report.tex"
-            source.write_bytes(latex)
-            run = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error",
-                                  "-no-shell-escape", "report.tex"], cwd=folder,
-                                 capture_output=True, timeout=TIMEOUT)
-            log = run.stdout.decode(errors="replace")
-            self.assertEqual(run.returncode, 0, log[-3000:])
-            self.assertTrue((pathlib.Path(folder) / "report.pdf").exists())
+        compile_latex(self, latex)
 
     def test_every_example_compiles(self):
         for problem in sorted(EXAMPLES.glob("*.txt")):
@@ -150,9 +172,69 @@ class OneStory(unittest.TestCase):
                     self.assertEqual("two schemes" in report.lower(), determines is not None)
 
 
+class RelationDocuments(unittest.TestCase):
+    """The relation's report as a solution sheet."""
+
+    STEPS = b"A,B,C,D,E\n\nA->B\nC,D->E\nE->A\nB->D\n"
+
+    def test_every_examples_tables_render_as_tables(self):
+        for problem in sorted(EXAMPLES.glob("*.txt")):
+            with self.subTest(problem=problem.name):
+                tables, pipes = rendered_tables(normalize("--format", "markdown", str(problem)))
+                self.assertEqual(len(tables), pipes)
+                self.assertGreater(len(tables), 0)
+                for rows in tables:
+                    self.assertEqual(len(set(rows)), 1, rows)
+
+    def test_the_closure_steps_and_the_splits_are_tables(self):
+        markdown = normalize("--format", "markdown", "--closure", "A,C", "-", stdin=self.STEPS)
+        self.assertIn(b"### The closure of {A, C}, step by step\n", markdown)
+        self.assertIn(b"| 3 | line 4: C, D \xe2\x86\x92 E | {E} |\n", markdown)
+        self.assertIn(b"| A, B, C, D, E | A \xe2\x86\x92 B | A, B, D and A, C, E |\n", markdown)
+        self.assertIn(b"- Loses line 4: C, D \xe2\x86\x92 E\n", markdown)
+        tables, pipes = rendered_tables(markdown)
+        self.assertEqual((len(tables), pipes), (4, 4))
+
+    def test_no_name_breaks_a_table_or_starts_markup(self):
+        names = ["A|B", "*x*", "_y_", "`c`", "<b>", "#h", "&amp;", "[l](u)", "\\", "", " B"]
+        problem = (",".join(names) + "\n\n" + names[0] + "->" + names[1] + "\n" + names[1] +
+                   "->" + names[0] + "\n").encode()
+        markdown = normalize("--format", "markdown", "-", stdin=problem)
+        rendered = subprocess.run(["cmark-gfm", "--extension", "table"], input=markdown,
+                                  capture_output=True, check=True).stdout.decode()
+        for tag in ("<em>", "<strong>x", "<code>", "<b>", "<h1>h", "<a "):
+            self.assertNotIn(tag, rendered)
+        tables, _ = rendered_tables(markdown)
+        for rows in tables:
+            self.assertEqual(len(set(rows)), 1, rows)
+
+    def test_every_example_and_saved_fuzz_input_compiles(self):
+        examples = sorted(str(path) for path in EXAMPLES.glob("*.txt"))
+        inputs = sorted(str(path) for path in ODD_INPUTS.iterdir())
+        compile_latex(self, normalize("--format", "latex", *examples, *inputs))
+
+    def test_every_format_tells_the_same_normal_form_and_checks(self):
+        for problem in [self.STEPS] + [path.read_bytes() for path in sorted(EXAMPLES.glob("*.txt"))]:
+            with self.subTest(problem=problem[:40]):
+                account = json.loads(normalize("--json", "-", stdin=problem))
+                text = normalize("-", stdin=problem).decode()
+                markdown = normalize("--format", "markdown", "-", stdin=problem).decode()
+                latex = normalize("--format", "latex", "-", stdin=problem).decode()
+                form = account["normal_form"]["form"]
+                self.assertIn("\nnormal form: " + form, text)
+                self.assertIn("## Normal form\n\n**" + form + "**", markdown)
+                self.assertIn("\\textbf{" + form + "}", latex)
+                checks = [line.removeprefix("  checked: ") for line in text.splitlines()
+                          if line.startswith("  checked: ")]
+                self.assertEqual(len(checks), 2)
+                for check in checks:
+                    self.assertIn("**Checked**: " + check + ".", markdown)
+
+
 def main():
-    global EXPLAIN, EXAMPLES, ODD_INPUTS
-    EXPLAIN, EXAMPLES, ODD_INPUTS = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    global EXPLAIN, NORMALIZE, EXAMPLES, ODD_INPUTS
+    EXPLAIN, NORMALIZE = sys.argv[1], sys.argv[2]
+    EXAMPLES, ODD_INPUTS = pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
     missing = [tool for tool in ("cmark-gfm", "pdflatex") if shutil.which(tool) is None]
     if missing:
         print("formats_test.py: needs " + ", ".join(missing) + " (apt-get install cmark-gfm "

@@ -237,7 +237,7 @@ TEST(SynthesizeThirdNormalForm, TextbookSyntheses) {
 struct BcnfCase {
     const char* label;
     const char* relation;
-    const char* splits;
+    const char* splits;  // each "scheme on violation: first | second; ", a dropped part as -part
     const char* schemes;
 };
 
@@ -252,6 +252,8 @@ TEST(DecomposeIntoBcnf, TextbookDecompositions) {
         {"every name prime: the first scheme in the list splits first", kMinimal,
          "A,B,C,D,E on A->B: A,B,D | A,C,E; A,B,D on B->D: B,D | A,B; A,C,E on E->A: A,E | C,E; ",
          "B,D; A,B; A,E; C,E"},
+        {"a part inside another scheme is dropped, not kept beside it", "A,B,C,D\n\nB,D->A\nD->B\n",
+         "A,B,C,D on B,D->A: A,B,D | B,C,D; B,C,D on D->B: -B,D | C,D; ", "A,B,D; C,D"},
     };
     for (const BcnfCase& row : cases) {
         const Relation relation(row.relation);
@@ -264,8 +266,10 @@ TEST(DecomposeIntoBcnf, TextbookDecompositions) {
                 .append(" on ")
                 .append(relation.shown(split.violation))
                 .append(": ")
+                .append(split.firstDropped ? "-" : "")
                 .append(relation.names(split.first))
                 .append(" | ")
+                .append(split.secondDropped ? "-" : "")
                 .append(relation.names(split.second))
                 .append("; ");
         }

@@ -496,16 +496,37 @@ class Checker {
         checkDecomposition(schemes, RelationForm::third, "synthesis");
     }
 
-    // The first violation of `scheme` in name order among lhs of names of some lhs; lhs 0 when
-    // it is in BCNF.
+    // The violation of `scheme` that the textbook splits on: the list's first dependency, in
+    // file order, that breaks BCNF inside the scheme, on the first of its rhs names there (else
+    // the first name its closure adds); else the first in name order among lhs of names of some
+    // lhs, its lhs then made as small as it goes. lhs 0 when the scheme is in BCNF.
     MaskDependency firstViolation(Mask scheme) {
+        for (const MaskDependency& dependency : dependencies_) {
+            if (!within(dependency.lhs, scheme)) {
+                continue;
+            }
+            const Mask closure = closureOf(dependency.lhs, dependencies_) & scheme;
+            const Mask added = closure & ~dependency.lhs;
+            if (closure != scheme && added != 0) {
+                const Mask own = dependency.rhs & added;
+                const Mask chosen = own != 0 ? own : added;
+                return {dependency.lhs, chosen & (~chosen + 1)};
+            }
+        }
         std::vector<Mask> sets = subsetsOf(scheme & lhsNames_);
         std::sort(sets.begin(), sets.end(), nameOrder);
         for (Mask set : sets) {
             const Mask closure = closureOf(set, dependencies_) & scheme;
             const Mask added = closure & ~set;
             if (closure != scheme && added != 0) {
-                return {set, added & (~added + 1)};
+                const Mask name = added & (~added + 1);
+                for (std::size_t id = 0; id < universe_; ++id) {
+                    const Mask without = set & ~(Mask{1} << id);
+                    if (without != set && (closureOf(without, dependencies_) & name) != 0) {
+                        set = without;
+                    }
+                }
+                return {set, name};
             }
         }
         return {0, 0};
@@ -559,8 +580,29 @@ class Checker {
                           " is not the first scheme's first violation");
                 }
             }
-            *at = first;
-            schemes.insert(at + 1, second);
+            // A part inside another scheme of the list adds nothing to the join and is dropped.
+            const auto insideAnother = [&](Mask part) {
+                for (auto other = schemes.begin(); other != schemes.end(); ++other) {
+                    if (other != at && within(part, *other)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (split.firstDropped != insideAnother(first) ||
+                split.secondDropped != insideAnother(second)) {
+                fault(what + ": split of " + shown(scheme) + " drops the wrong parts");
+                return;
+            }
+            std::vector<Mask> staying;
+            if (!split.firstDropped) {
+                staying.push_back(first);
+            }
+            if (!split.secondDropped) {
+                staying.push_back(second);
+            }
+            const auto place = schemes.erase(at);
+            schemes.insert(place, staying.begin(), staying.end());
         }
         std::vector<Mask> result;
         for (const IdSet& scheme : bcnf.schemes) {

@@ -22,6 +22,9 @@
 #include "util/json_string.h"
 #include "util/message.h"
 #include "util/version.h"
+#include "writers/latex_document.h"
+#include "writers/markdown_document.h"
+#include "writers/normalization_document.h"
 #include "writers/normalization_json.h"
 #include "writers/normalization_text.h"
 #include "writers/shown_names.h"
@@ -55,7 +58,8 @@ std::string usageText() {
         "Each FILE is read exactly as fdpreserve reads it; - reads standard input. The reports go\n"
         "to standard output, each headed by ==> FILE <== when there are several.\n"
         "\n"
-        "  --format FORMAT  write the reports as text (the default) or json\n"
+        "  --format FORMAT  write the reports as text (the default), json, markdown or latex;\n"
+        "                   Markdown and LaTeX make one document of every file given\n"
         "  --json           the same as --format json (one line per file, with its \"file\",\n"
         "                   when there are several)\n"
         "  --closure NAMES  add the closure of NAMES (names separated by commas, as in a scheme\n"
@@ -66,7 +70,8 @@ std::string usageText() {
         "  --summary        write one line per file: R's normal form, its keys, the sizes of\n"
         "                   both decompositions and how many warnings it has\n"
         "  --strict         exit with status 3 when a file has a warning (and none has trouble)\n"
-        "  --no-warnings    leave the warnings out of the text report and the summary lines\n"
+        "  --no-warnings    leave the warnings out of the text, Markdown and LaTeX reports and\n"
+        "                   the summary lines\n"
         "  -h, --help       show this text\n"
         "  --version        show the version\n"
         "  --               every argument after it is a path\n"
@@ -79,7 +84,7 @@ std::string usageText() {
 }
 
 enum class Request { report, help, version };
-enum class Format { text, json };
+enum class Format { text, json, markdown, latex };
 enum class Emit { none, synthesis, decomposition };
 
 struct CommandLine {
@@ -139,9 +144,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
                 line.format = Format::text;
             } else if (name == "json") {
                 line.format = Format::json;
+            } else if (name == "markdown") {
+                line.format = Format::markdown;
+            } else if (name == "latex") {
+                line.format = Format::latex;
             } else {
-                return refuse(name ? "unknown format '" + printable(*name) + "': text or json"
-                                   : std::string("--format needs a format: text or json"));
+                constexpr std::string_view formats = "text, json, markdown or latex";
+                return refuse(name ? "unknown format '" + printable(*name) +
+                                         "': " + std::string(formats)
+                                   : std::string("--format needs a format: ").append(formats));
             }
         } else if (isOption(argument, "--closure")) {
             const std::optional<std::string_view> names =
@@ -284,7 +295,8 @@ std::string summaryOf(std::string_view shownFile, const NormalizationAccount& ac
     return line + "\n";
 }
 
-int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& output) {
+int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& output,
+                  Document* document) {
     const std::string_view path = line.paths[index];
     const std::string_view shownFile = path == kStandardInputPath ? kStandardInputName : path;
     const bool several = line.paths.size() > 1;
@@ -320,6 +332,10 @@ int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& ou
                 schemes = account.decomposition.schemes;
             }
             writeProposal(relation, schemes, bytes, out);
+        } else if (document != nullptr) {
+            writeNormalizationDocument(shownFile, relation, account,
+                                       line.noWarnings ? std::vector<Diagnostic>() : diagnostics,
+                                       *document);
         } else if (line.format == Format::json && several) {
             // Several files: each report on a line of its own, its "file" first.
             std::string fileField = "\"file\": ";
@@ -373,12 +389,26 @@ int runNormalization(int argc, char** argv) {
     if (!standardOutputIsOpen(kProgram)) {
         return kTrouble;
     }
+    std::optional<MarkdownDocument> markdown;
+    std::optional<LatexDocument> latex;
+    Document* document = nullptr;
+    if (line->format == Format::markdown) {
+        document = &markdown.emplace(output.stream());
+    } else if (line->format == Format::latex) {
+        document = &latex.emplace(output.stream());
+    }
+    if (document != nullptr) {
+        document->begin();
+    }
     int status = kInBcnf;
     for (std::size_t index = 0; index < line->paths.size(); ++index) {
         if (!output.finish()) {
             return kTrouble;
         }
-        status = worse(status, normalizeFile(*line, index, output));
+        status = worse(status, normalizeFile(*line, index, output, document));
+    }
+    if (document != nullptr) {
+        document->end();
     }
     return output.finish() ? status : kTrouble;
 }
