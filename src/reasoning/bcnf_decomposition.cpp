@@ -34,13 +34,6 @@ class SchemeClosures {
                 inRhs_[id] = 1;
             }
         }
-        closureCost_ = internal::WorkBudget::closureCost(dependencies.size());
-        std::size_t entries = 0;
-        for (const FunctionalDependency& dependency : dependencies) {
-            entries += dependency.lhs.size() + dependency.rhs.size();
-        }
-        // A closure of the polynomial method may count off every name of every side.
-        pairClosureCost_ = 1 + entries / 16;
     }
 
     // Gives the polynomial method `budget` units for all its closures; past them findPair stops.
@@ -78,17 +71,21 @@ class SchemeClosures {
     // closure), walked a set before those that extend it and none past a superkey of the scheme,
     // then made as small as it goes (each name in order left out while A still follows).
     Search firstViolation(internal::WorkBudget& budget, CoverDependency& violation) {
+        // The look at each lhs is paid for with the next closure, or at the end.
+        std::size_t looked = 0;
         for (const FunctionalDependency& dependency : dependencies_) {
+            looked += dependency.lhs.size();
             if (!std::all_of(dependency.lhs.begin(), dependency.lhs.end(),
                              [&](AttributeId id) { return inScheme_[id] != 0; })) {
                 continue;
             }
-            if (!budget.spend(closureCost_)) {
-                return Search::outOfBudget;
-            }
             IdSet lhs(dependency.lhs.begin(), dependency.lhs.end());
             std::sort(lhs.begin(), lhs.end());
             const IdSet closure = closureInScheme(lhs);
+            if (!payForClosure(budget, looked)) {
+                return Search::outOfBudget;
+            }
+            looked = 0;
             if (closure.size() == scheme_.size() || closure.size() == lhs.size()) {
                 continue;
             }
@@ -102,6 +99,9 @@ class SchemeClosures {
             closure_.close(lhs);
             violation = CoverDependency{std::move(lhs), IdSet{added}, closure_.reason(added)};
             return Search::found;
+        }
+        if (!budget.spend(internal::WorkBudget::unitsOfSteps(looked))) {
+            return Search::outOfBudget;
         }
         IdSet candidates;
         for (AttributeId id : scheme_) {
@@ -119,10 +119,10 @@ class SchemeClosures {
         for (std::size_t i = 0; i < lhs.size();) {
             IdSet without = lhs;
             without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
-            if (!budget.spend(closureCost_)) {
+            closure_.close(without, name);
+            if (!payForClosure(budget, lhs.size())) {
                 return Search::outOfBudget;
             }
-            closure_.close(without, name);
             if (closure_.reached(name)) {
                 lhs = std::move(without);
             } else {
@@ -201,10 +201,10 @@ class SchemeClosures {
                   internal::WorkBudget& budget, CoverDependency& violation) {
         for (std::size_t i = from; i < candidates.size(); ++i) {
             set.push_back(candidates[i]);
-            if (!budget.spend(closureCost_)) {
+            const IdSet closure = closureInScheme(set);
+            if (!payForClosure(budget, set.size())) {
                 return Search::outOfBudget;
             }
-            const IdSet closure = closureInScheme(set);
             if (closure.size() != scheme_.size()) {
                 if (closure.size() != set.size()) {
                     const AttributeId added = firstAdded(set, closure);
@@ -230,9 +230,6 @@ class SchemeClosures {
             if (inRhs_[a] == 0) {
                 continue;
             }
-            if (!spendPairClosure()) {
-                return std::nullopt;
-            }
             rest.clear();
             for (AttributeId id : part) {
                 if (id != a) {
@@ -240,6 +237,9 @@ class SchemeClosures {
                 }
             }
             closure_.close(rest, a);
+            if (!payForPairClosure(part.size())) {
+                return std::nullopt;
+            }
             if (!closure_.reached(a)) {
                 continue;
             }
@@ -257,10 +257,10 @@ class SchemeClosures {
                         withoutBoth.push_back(id);
                     }
                 }
-                if (!spendPairClosure()) {
+                closure_.close(withoutBoth, a);
+                if (!payForPairClosure(rest.size())) {
                     return std::nullopt;
                 }
-                closure_.close(withoutBoth, a);
                 if (closure_.reached(a)) {
                     return std::pair{a, b};
                 }
@@ -280,10 +280,10 @@ class SchemeClosures {
                     without.push_back(set[k]);
                 }
             }
-            if (!spendPairClosure()) {
+            closure_.close(without, name);
+            if (!payForPairClosure(set.size())) {
                 return set;
             }
-            closure_.close(without, name);
             if (closure_.reached(name)) {
                 set = without;
             } else {
@@ -326,17 +326,22 @@ class SchemeClosures {
     std::vector<unsigned char> inRhs_;
     std::vector<unsigned char> traced_;
     IdSet scheme_;
-    std::size_t closureCost_ = 1;
-    std::size_t pairClosureCost_ = 1;
     std::size_t pairUnitsLeft_ = 0;
     bool pairSearchSpent_ = false;
 
-    bool spendPairClosure() {
-        if (pairClosureCost_ > pairUnitsLeft_) {
+    // Pays for the last closure, what it took and `steps` more (a set built or sorted for it),
+    // once it is taken: false once the budget cannot.
+    bool payForClosure(internal::WorkBudget& budget, std::size_t steps) {
+        return budget.spend(internal::WorkBudget::unitsOfSteps(steps + 2 * closure_.lastWork()));
+    }
+    bool payForPairClosure(std::size_t steps) {
+        const std::size_t units =
+            internal::WorkBudget::unitsOfSteps(steps + 2 * closure_.lastWork());
+        if (units > pairUnitsLeft_) {
             pairSearchSpent_ = true;
             return false;
         }
-        pairUnitsLeft_ -= pairClosureCost_;
+        pairUnitsLeft_ -= units;
         return true;
     }
 };

@@ -28,8 +28,9 @@ inline constexpr std::size_t kRelationKeyBudget = 1000000;
 RelationKeys keysOfRelation(const DependencyList& dependencies, std::size_t universe,
                             std::size_t budget = kRelationKeyBudget);
 
-// One candidate key of R, found in polynomial time by shrinking R name by name in name order
-// (the names that no rhs holds first kept).
+// One candidate key of R, found in polynomial time: a superkey built upward (the names that no
+// rhs holds, then each name in name order that those before do not determine), shrunk name by
+// name in name order.
 IdSet oneKeyOfRelation(const DependencyList& dependencies, std::size_t universe);
 
 }  // namespace fdpreserve

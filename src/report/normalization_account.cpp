@@ -18,6 +18,20 @@ NormalForm weaker(NormalForm a, NormalForm b) {
     return rank(a) <= rank(b) ? a : b;
 }
 
+// The budget, in units of work of about a microsecond, of each search that is not polynomial
+// (the keys, the exact BCNF test of a scheme, Tsou and Fischer's method, the normal forms of a
+// proposal's schemes): enough for any exercise sheet, and past that in proportion to the file,
+// so that ten times the file costs about ten times the time, and the whole report a small
+// multiple of the decomposition report's.
+std::size_t searchBudget(const Problem& relation) {
+    constexpr std::size_t kFloor = 10000;
+    std::size_t entries = relation.universe();
+    for (const FunctionalDependency& dependency : relation.dependencies) {
+        entries += dependency.lhs.size() + dependency.rhs.size();
+    }
+    return kFloor + entries / 4;
+}
+
 }  // namespace
 
 ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes) {
@@ -46,7 +60,8 @@ ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& s
         }
         ++index;
     }
-    SchemeAnalyzer analyzer(proposal.dependencies, proposal.universe());
+    SchemeAnalyzer analyzer(proposal.dependencies, proposal.universe(),
+                            SchemeAnalyzer::kDefaultBudget, searchBudget(relation));
     NormalForm weakest = NormalForm::boyceCodd;
     for (AttributeSetView scheme : proposal.decomposition) {
         const SchemeAnalysis analysis = analyzer.analyze(scheme);
@@ -67,19 +82,20 @@ NormalizationAccount accountOfRelation(const Problem& relation, const std::vecto
     for (const IdSet& set : asked) {
         account.asked.push_back(closureWithSteps(set, dependencies, universe));
     }
-    account.keys = keysOfRelation(dependencies, universe);
+    const std::size_t budget = searchBudget(relation);
+    account.keys = keysOfRelation(dependencies, universe, budget);
     account.cover = minimalCover(dependencies, universe);
     account.normalForm = normalFormOfRelation(dependencies, account.cover, account.keys, universe);
-    const IdSet key = account.keys.workedOut && !account.keys.keys.empty()
-                          ? account.keys.keys.front()
-                          : oneKeyOfRelation(dependencies, universe);
+    // Any key will do, and those found are keys even past the budget.
+    const IdSet key = !account.keys.keys.empty() ? account.keys.keys.front()
+                                                 : oneKeyOfRelation(dependencies, universe);
     account.synthesis = synthesizeThirdNormalForm(account.cover, key, universe);
     std::vector<IdSet> synthesized;
     for (const SynthesizedScheme& scheme : account.synthesis) {
         synthesized.push_back(scheme.names);
     }
     account.synthesisCheck = checkProposal(relation, synthesized);
-    account.decomposition = decomposeIntoBcnf(dependencies, universe);
+    account.decomposition = decomposeIntoBcnf(dependencies, universe, budget, budget);
     account.decompositionCheck = checkProposal(relation, account.decomposition.schemes);
     return account;
 }

@@ -191,10 +191,14 @@ TEST(KeysOfRelation, PastTheBudgetTheKeysFoundAreKeys) {
     EXPECT_TRUE(form.certain);
 }
 
-TEST(OneKeyOfRelation, ShrinksRInNameOrder) {
+TEST(OneKeyOfRelation, BuildsASuperkeyUpwardThenShrinksIt) {
+    // C is in no rhs and determines only itself; A is the first name it lacks, and C,A
+    // determine everything; on a cycle the first name of it is the key.
     const Relation relation(kMinimal);
     EXPECT_EQ(relation.names(oneKeyOfRelation(relation.problem.dependencies, relation.universe())),
-              "C,E");
+              "A,C");
+    const Relation cycle("A,B,C,D\n\nA->B\nB->C\nC->A\nC->D\n");
+    EXPECT_EQ(cycle.names(oneKeyOfRelation(cycle.problem.dependencies, cycle.universe())), "A");
 }
 
 struct SchemesCase {

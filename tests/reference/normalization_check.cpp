@@ -258,16 +258,29 @@ class Checker {
         if (!keys.workedOut || keys.keys != expected || keys.prime != idsOf(facts_.prime)) {
             fault("keys or prime names differ from the minimal superkeys");
         }
-        // Shrinking R in name order, by hand.
-        Mask key = relation_;
+        // By hand: the names of no rhs, then each name in name order that those held do not
+        // determine, then the names added shrunk in name order.
+        Mask inRhs = 0;
+        for (const MaskDependency& dependency : dependencies_) {
+            inRhs |= dependency.rhs;
+        }
+        Mask key = relation_ & ~inRhs;
+        Mask added = 0;
+        for (AttributeId id = 0; id < universe_; ++id) {
+            const Mask name = Mask{1} << id;
+            if ((closureOf(key, dependencies_) & name) == 0) {
+                key |= name;
+                added |= name;
+            }
+        }
         for (AttributeId id = 0; id < universe_; ++id) {
             const Mask rest = key & ~(Mask{1} << id);
-            if ((closureOf(rest, dependencies_) >> id & 1) != 0) {
+            if ((added >> id & 1) != 0 && (closureOf(rest, dependencies_) >> id & 1) != 0) {
                 key = rest;
             }
         }
         if (oneKeyOfRelation(list_, universe_) != idsOf(key)) {
-            fault("one key is not R shrunk in name order");
+            fault("one key is not the superkey built upward, shrunk in name order");
         }
         partialKeys_ = keysOfRelation(list_, universe_, smallBudget);
         report.notWorkedOut = !partialKeys_.workedOut;

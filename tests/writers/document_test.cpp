@@ -25,7 +25,9 @@ TEST(Document, NamesCanNeitherStartMarkupNorBreakATable) {
     const SpellingCase cases[] = {
         {"a plain name", "Zip", "Zip", "Zip"},
         {"a pipe would end a table cell", "A|B", "A\\|B", "A\\textbar{}B"},
-        {"stars and underscores would stress", "*x_y*", "\\*x\\_y\\*", "*x\\_y*"},
+        {"stars and underscores would stress", "*x_y*", "\\*x\\_y\\*", "{*}x\\_y{*}"},
+        {"a bracket or star after a table row's end would be its argument", "[a]", "\\[a\\]",
+         "{[}a{]}"},
         {"backticks would start code", "`c`", "\\`c\\`", "\\textasciigrave{}c\\textasciigrave{}"},
         {"a tag", "<b>", "\\<b\\>", "\\textless{}b\\textgreater{}"},
         {"a leading hash would make a heading", "#1", "\\#1", "\\#1"},

@@ -86,6 +86,7 @@ bool SwitchableClosure::countOff(std::size_t dependency, AttributeId name) {
 const std::vector<AttributeId>& SwitchableClosure::close(std::span<const AttributeId> start,
                                                          AttributeId until) {
     begin();
+    work_ = start.size();
     if (start.empty()) {
         return queue_;
     }
@@ -94,6 +95,7 @@ const std::vector<AttributeId>& SwitchableClosure::close(std::span<const Attribu
         reach(id, kStart);
     }
     const auto fire = [&](std::size_t dependency) {
+        work_ += rhs_[dependency].size();
         for (AttributeId id : rhs_[dependency]) {
             reach(id, dependency);
         }
@@ -105,6 +107,7 @@ const std::vector<AttributeId>& SwitchableClosure::close(std::span<const Attribu
     }
     for (std::size_t head = 0; head < queue_.size() && !untilReached_; ++head) {
         const AttributeId name = queue_[head];
+        work_ += fires_[name].size();
         for (std::uint32_t dependency : fires_[name]) {
             if (countOff(dependency, name)) {
                 fire(dependency);

@@ -56,6 +56,9 @@ class SwitchableClosure {
 
     // Of the last closure.
     bool reached(AttributeId id) const { return mark_[id] == stamp_; }
+    // The steps the last close() took: its start names, each look at a dependency that a reached
+    // name is in the lhs of, each rhs name fired. What a budget of work pays for it.
+    std::size_t lastWork() const { return work_; }
     // The dependency that first reached `id` in the last closure; kStart for a start name.
     std::size_t reason(AttributeId id) const { return reason_[id]; }
     // The last closure, ascending.
@@ -82,6 +85,7 @@ class SwitchableClosure {
     std::vector<std::uint32_t> remaining_;  // lhs names not reached yet, valid once counted
     std::vector<AttributeId> queue_;
     AttributeId until_ = kNoName;
+    std::size_t work_ = 0;
     bool untilReached_ = false;
 };
 
