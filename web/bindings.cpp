@@ -4,7 +4,9 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,10 +15,14 @@
 #include "problem/check_dependency_preservation.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
+#include "reasoning/preservation_trace.h"
+#include "reasoning/relation_closures.h"
 #include "report/report.h"
 #include "util/byte_source.h"
 #include "util/message.h"
+#include "writers/closure_json.h"
 #include "writers/json_report.h"
+#include "writers/scheme_account_json.h"
 
 namespace {
 
@@ -36,6 +42,23 @@ std::string answer;
 const char* keepAnswer(std::ostringstream& out) {
     answer = std::move(out).str();
     return answer.data();
+}
+
+const char* keepAnswer(std::string text) {
+    answer = std::move(text);
+    return answer.data();
+}
+
+// The passes of dependency `index` of `problem`, each as the JSON report with the passes gives
+// them; nothing when the problem has no such dependency.
+std::optional<fdpreserve::PreservationTrace> passesOf(const fdpreserve::Problem& problem,
+                                                      std::size_t index) {
+    if (index >= problem.dependencies.size()) {
+        return std::nullopt;
+    }
+    fdpreserve::PassTracer tracer(problem.decomposition, problem.dependencies, problem.universe());
+    return tracer.trace(
+        *std::next(problem.dependencies.begin(), static_cast<std::ptrdiff_t>(index)));
 }
 
 }  // namespace
@@ -60,6 +83,42 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationJson(const char* bytes, st
                               fdpreserve::PassTrace::omitted);
     std::ostringstream json;
     fdpreserve::writeJsonReport(report, json);
+    return keepAnswer(json);
+}
+
+// The passes of the textbook's test for dependency `index` (from 0, in file order) of the problem
+// in bytes[0, length): {"trace": [...], "trace_complete": ...} as the JSON report with the passes
+// (fdpreserve-explain --json --trace) gives them for it, or {} when the problem has no such
+// dependency. The page asks for one dependency's at a time, the one in focus.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveTraceJson(const char* bytes, std::size_t length,
+                                                     std::size_t index) {
+    const fdpreserve::Problem problem = fdpreserve::readProblem({bytes, length});
+    const std::optional<fdpreserve::PreservationTrace> trace = passesOf(problem, index);
+    if (!trace) {
+        return keepAnswer(std::string("{}"));
+    }
+    std::string json = "{\"dependency\": ";
+    json.append(std::to_string(index));
+    fdpreserve::appendTraceJson(json, problem.names, *trace);
+    return keepAnswer(json.append("}"));
+}
+
+// The closure in row `row` of the passes of dependency `index`, step by step as the textbook
+// computes it by hand: {"of": [...], "closure": [...], "steps": [{"dependency", "adds"}, ...]},
+// "dependency" indexing the problem's dependencies; {} when the passes have no such row.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveClosureStepsJson(const char* bytes, std::size_t length,
+                                                            std::size_t index, std::size_t row) {
+    const fdpreserve::Problem problem = fdpreserve::readProblem({bytes, length});
+    const std::optional<fdpreserve::PreservationTrace> trace = passesOf(problem, index);
+    if (!trace || row >= trace->rows.size()) {
+        return keepAnswer(std::string("{}"));
+    }
+    std::string json;
+    fdpreserve::appendClosureJson(
+        json, problem.names,
+        fdpreserve::closureWithSteps(trace->rows[row].shared, problem.dependencies,
+                                     problem.universe()),
+        true);
     return keepAnswer(json);
 }
 

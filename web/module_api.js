@@ -11,9 +11,9 @@ function fdpreserveOutOfMemory(size) {
   return error;
 }
 
-// Copies `bytes` into the module's memory, calls `exported` on them and returns a copy of the
-// answer's bytes.
-function fdpreserveCall(exported, bytes) {
+// Copies `bytes` into the module's memory, calls `exported` on them (and the numbers of the array `more`)
+// and returns a copy of the answer's bytes.
+function fdpreserveCall(exported, bytes, more) {
   var size = Math.max(bytes.length, 1);
   var input = _malloc(size);
   if (input === 0) {
@@ -21,7 +21,7 @@ function fdpreserveCall(exported, bytes) {
   }
   try {
     HEAPU8.set(bytes, input);
-    var answer = exported(input, bytes.length);
+    var answer = exported.apply(null, [input, bytes.length].concat(more || []));
     // Read HEAPU8 only now: a call that grew the memory has replaced it.
     return HEAPU8.slice(answer, answer + _fdpreserveAnswerSize());
   } finally {
@@ -37,6 +37,18 @@ Module['resultFile'] = function (bytes) {
 // The JSON report of the problem, as text.
 Module['explanationJson'] = function (bytes) {
   return new TextDecoder().decode(fdpreserveCall(_fdpreserveExplanationJson, bytes));
+};
+
+// The passes of the textbook's test for dependency `index` (from 0) of the problem, as JSON text:
+// {"dependency", "trace", "trace_complete"}, or {} when it has no such dependency.
+Module['traceJson'] = function (bytes, index) {
+  return new TextDecoder().decode(fdpreserveCall(_fdpreserveTraceJson, bytes, [index]));
+};
+
+// The closure in row `row` of those passes with its steps, as JSON text: {"of", "closure",
+// "steps"}, or {} when they have no such row.
+Module['closureStepsJson'] = function (bytes, index, row) {
+  return new TextDecoder().decode(fdpreserveCall(_fdpreserveClosureStepsJson, bytes, [index, row]));
 };
 
 // The bytes of a name or path as fdpreserve-explain shows it in its text report and messages

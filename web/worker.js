@@ -23,10 +23,9 @@ const modulePromise = typeof FDPRESERVE_WASM_GZIP_BASE64 === 'string'
   ? wasmBinary(FDPRESERVE_WASM_GZIP_BASE64).then((binary) => createFdpreserveModule({wasmBinary: binary}))
   : createFdpreserveModule();
 const utf8 = new TextEncoder();
-// The last report explained and its check's job, for the parts that the page asks for later. A
-// fresh worker has none, and says so when asked.
-let lastReport = null;
-let lastJob = 0;
+// The last report explained, its check's job and the problem's bytes (cut_report.js: HeldReport),
+// for the parts that the page asks for later. A fresh worker has none, and says so when asked.
+let held = null;
 
 // What went wrong in a call, in words for the page. The library throws nothing but
 // std::bad_alloc; with C++ exceptions left uncaught it reaches JavaScript as a bare number. The
@@ -42,21 +41,22 @@ function describeFailure(error) {
 }
 
 function explain(module, job, kind, bytes) {
-  lastReport = null;
+  held = null;
   const json = module.explanationJson(bytes);
-  lastReport = JSON.parse(json);
-  lastJob = job;
-  const names = namesInOrder([...lastReport.schemes.map((scheme) => scheme.names),
-                              ...lastReport.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
+  const report = JSON.parse(json);
+  held = {report, job, bytes};
+  const names = namesInOrder([...report.schemes.map((scheme) => scheme.names),
+                              ...report.dependencies.flatMap((dependency) => [dependency.lhs, dependency.rhs])]);
   // The report's text goes as a Blob, which crosses to the page by reference: a copy of megabytes
   // of text would hold the page's thread.
-  self.postMessage({job, kind, json: new Blob([json], {type: 'application/json'}), ...reportForPage(lastReport, names)});
+  self.postMessage({job, kind, json: new Blob([json], {type: 'application/json'}), ...reportForPage(report, names)});
 }
 
 self.onmessage = (event) => {
   const {job, kind, ask} = event.data;
   if (ask !== undefined) {
-    self.postMessage(answerQuestion(event.data, lastReport, lastJob));
+    modulePromise.then((module) => self.postMessage(answerQuestion(event.data, held, module)),
+                       () => self.postMessage(answerQuestion(event.data, null, null)));
     return;
   }
   const bytes = event.data.bytes || utf8.encode(event.data.text ?? event.data.texts.join(''));

@@ -3,6 +3,7 @@
 #include "writers/json_diagnostics.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "util/json_string.h"
@@ -11,14 +12,30 @@
 namespace fdpreserve {
 namespace {
 
-void appendPlace(std::string& line, std::size_t number, std::size_t column, std::size_t endColumn) {
+// ", \"correction\": {...}" when there is one: the bytes it replaces and their new text, exact.
+void appendCorrection(std::string& line, const std::optional<Correction>& correction) {
+    if (!correction) {
+        return;
+    }
+    line.append(", \"correction\": {\"begin\": ")
+        .append(std::to_string(correction->begin))
+        .append(", \"end\": ")
+        .append(std::to_string(correction->end))
+        .append(", \"text\": ");
+    appendJsonString(line, correction->text);
+    line += '}';
+}
+
+void appendPlace(std::string& line, std::size_t number, std::size_t column, std::size_t endColumn,
+                 const std::optional<Correction>& correction) {
     line.append("{\"line\": ")
         .append(std::to_string(number))
         .append(", \"column\": ")
         .append(std::to_string(column))
         .append(", \"end_column\": ")
-        .append(std::to_string(endColumn))
-        .append("}");
+        .append(std::to_string(endColumn));
+    appendCorrection(line, correction);
+    line += '}';
 }
 
 }  // namespace
@@ -42,13 +59,17 @@ void writeJsonDiagnostics(const std::vector<Diagnostic>& diagnostics, std::ostre
             line += ", \"hint\": ";
             appendJsonString(line, printable(diagnostic.hint));
         }
+        // The corrected text, where the hint is one, goes into the file exactly as --fix writes
+        // it: its name bytes are not made printable.
+        appendCorrection(line, diagnostic.correction);
         // A slip made at several places lists them all, its own first, each as a range.
         if (!diagnostic.morePlaces.empty()) {
             line += ", \"places\": [";
-            appendPlace(line, diagnostic.line, diagnostic.column, diagnostic.endColumn);
+            appendPlace(line, diagnostic.line, diagnostic.column, diagnostic.endColumn,
+                        diagnostic.correction);
             for (const DiagnosticPlace& place : diagnostic.morePlaces) {
                 line += ", ";
-                appendPlace(line, place.line, place.column, place.endColumn);
+                appendPlace(line, place.line, place.column, place.endColumn, place.correction);
             }
             line += ']';
         }

@@ -6,6 +6,7 @@
 
 #include "problem/problem_lines.h"
 #include "util/json_string.h"
+#include "writers/closure_json.h"
 #include "writers/json_diagnostics.h"
 #include "writers/json_names.h"
 
@@ -115,24 +116,9 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
     text += ",\n  \"closures\": [";
     bool first = true;
     const auto closure = [&](const ClosureWithSteps& each, bool withSteps) {
-        text.append(first ? "\n    " : ",\n    ").append("{\"of\": ");
+        text.append(first ? "\n    " : ",\n    ");
         first = false;
-        writer.set(text, each.of);
-        text += ", \"closure\": ";
-        writer.set(text, each.closure);
-        if (withSteps) {
-            text += ", \"steps\": [";
-            for (std::size_t i = 0; i < each.steps.size(); ++i) {
-                text.append(i == 0 ? "" : ", ")
-                    .append("{\"dependency\": ")
-                    .append(std::to_string(each.steps[i].dependency))
-                    .append(", \"adds\": ");
-                writer.set(text, each.steps[i].adds);
-                text += '}';
-            }
-            text += ']';
-        }
-        text += '}';
+        appendClosureJson(text, relation.names, each, withSteps);
         writer.write(text);
     };
     for (const ClosureWithSteps& each : account.closures) {

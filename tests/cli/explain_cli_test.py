@@ -108,12 +108,12 @@ def check_diagnostics(test, diagnostics, lines):
     its own first and all in file order."""
     for diagnostic in diagnostics:
         keys = ["kind", "line", "column", "end_column", "message"]
-        keys += [key for key in ("hint", "places") if key in diagnostic]
+        keys += [key for key in ("hint", "correction", "places") if key in diagnostic]
         test.assertEqual(list(diagnostic), keys)
         test.assertIn(diagnostic["kind"], KINDS)
         test.assertTrue(diagnostic["message"])
         test.assertNotEqual(diagnostic.get("hint"), "")
-        own = {key: diagnostic[key] for key in ("line", "column", "end_column")}
+        own = {key: diagnostic[key] for key in ("line", "column", "end_column", "correction") if key in diagnostic}
         places = diagnostic.get("places", [own])
         test.assertEqual(places[0], own)
         test.assertEqual(places, sorted(places, key=lambda p: (p["line"], p["column"])))
@@ -606,6 +606,35 @@ class Fix(ExplainTestCase):
                 self.assertEqual(pathlib.Path(path).read_bytes(), text)
                 again = self.explain("--strict", "-", input=result.stdout)
                 self.assertIn(again.returncode, (0, 1), again.stdout)
+
+    def test_the_json_corrections_are_what_fix_writes(self):
+        """The page applies the corrections of the JSON report as quick fixes: put in place round
+        after round, as --fix does (each in file order, one that overlaps one before it left for
+        the next round), they give --fix's file."""
+        def corrected(text):
+            for _ in range(10):
+                report = json.loads(self.explain("--json", "-", input=text).stdout)
+                corrections = sorted(
+                    (place["correction"] for diagnostic in report["diagnostics"]
+                     for place in diagnostic.get("places", [diagnostic]) if "correction" in place),
+                    key=lambda c: (c["begin"], c["end"]))
+                if not corrections:
+                    return text
+                pieces, at = [], 0
+                for correction in corrections:
+                    if correction["begin"] < at:
+                        continue
+                    pieces += [text[at:correction["begin"]],
+                               correction["text"].encode("utf-8", "surrogateescape")]
+                    at = correction["end"]
+                text = b"".join(pieces) + text[at:]
+            self.fail("the corrections never end")
+        texts = [b"\xef\xbb\xbf# ex 3\nA,B\n\nA->B\n", b"R(A,B)\n{B,C}\n\nA-->B\nB->C\n", SHORTHAND,
+                 b"A,B,C\r\n\r\nA->B; B-->C\r\n", b"A, B\n\nA->B\n", b"A,B\n\nA->b\n", b",A,,B\n\nA->B,\n",
+                 b"R(\xc3\x84,B)\n\n\xc3\x84->B\n", b"A,B\n\nAB\n", b"A, B, C\nA, D, E\n\nA -> B, C\n"]
+        for text in texts:
+            with self.subTest(text):
+                self.assertEqual(corrected(text), self.explain("--fix", "-", input=text).stdout)
 
     def test_fix_leaves_what_no_hint_corrects(self):
         # A dependency without an arrow has no corrected text: the hint only says how to write one.

@@ -356,6 +356,66 @@ describe('names on the page', () => {
   });
 });
 
+// The textbook's passes of `dependency` by the reference: every scheme of every pass, until a
+// pass adds nothing. Rows as the worker gives them, sets sorted.
+function passesByReference(problem, dependency) {
+  const rows = [];
+  const result = new Set(dependency.lhs);
+  for (let pass = 1, added = true; added && problem.schemes.length > 0; ++pass) {
+    added = false;
+    problem.schemes.forEach((scheme, index) => {
+      const shared = scheme.filter((name) => result.has(name));
+      const full = closure(shared, problem.dependencies);
+      const adds = scheme.filter((name) => full.has(name) && !result.has(name));
+      rows.push({pass, scheme: index, shared, closure: sortedNames([...full]), adds});
+      adds.forEach((name) => result.add(name));
+      added = added || adds.length > 0;
+    });
+  }
+  return rows;
+}
+
+describe('the passes and closures that the worker works out for the page', () => {
+  let cut;
+  before(async () => {
+    cut = await importPageModule('cut_report.js');
+  });
+
+  it('gives each dependency\'s passes row by row, and each row\'s closure step by step, as the textbook does', () => {
+    for (const name of exampleNames()) {
+      const text = fs.readFileSync(path.join(examplesDir, name + '.txt'), 'utf8');
+      const problem = parseUsualForm(text);
+      const report = JSON.parse(fdpreserve.explanationJson(Buffer.from(text)));
+      const held = {report, job: 1, bytes: Buffer.from(text)};
+      problem.dependencies.forEach((dependency, index) => {
+        const label = `${name}, dependency ${index}`;
+        const {answer: passes} = cut.answerQuestion({ask: 1, job: 1, passes: index}, held, fdpreserve);
+        assert.deepEqual(passes.trace, passesByReference(problem, dependency), label);
+        assert.equal(passes.trace_complete, true, label);
+        for (const row of passes.trace) {
+          assert.deepEqual(passes.schemes[row.scheme], {line: report.schemes[row.scheme].line,
+                                                        names: report.schemes[row.scheme].names}, label);
+        }
+        passes.trace.forEach((row, rowIndex) => {
+          const {answer: steps} = cut.answerQuestion({ask: 2, job: 1, closure: index, row: rowIndex}, held, fdpreserve);
+          // Each step fires a dependency whose lhs the result holds, and adds what its rhs adds.
+          const grown = new Set(row.shared);
+          for (const step of steps.steps) {
+            const fired = problem.dependencies[step.dependency];
+            assert.ok(fired.lhs.every((n) => grown.has(n)), `${label}, row ${rowIndex}: a step fired early`);
+            assert.deepEqual(step.adds, fired.rhs.filter((n) => !grown.has(n)), `${label}, row ${rowIndex}`);
+            step.adds.forEach((n) => grown.add(n));
+          }
+          assert.deepEqual([steps.of, steps.closure, sortedNames([...grown])], [row.shared, row.closure, row.closure],
+                           `${label}, row ${rowIndex}`);
+        });
+      });
+      assert.match(cut.answerQuestion({ask: 3, job: 1, passes: problem.dependencies.length}, held, fdpreserve).error,
+                   /no dependency/, name);
+    }
+  });
+});
+
 describe('a large report cut for the page', () => {
   let cut;
   before(async () => {
@@ -415,11 +475,13 @@ describe('a large report cut for the page', () => {
   });
 
   it('is asked for the rest only of the report of its own check, else answers with an error', () => {
-    const {report} = cutReportOf(Array.from({length: 2500}, (_, i) => 'A' + i).join('\n') + '\n');
+    const text = Array.from({length: 2500}, (_, i) => 'A' + i).join('\n') + '\n';
+    const {report} = cutReportOf(text);
+    const held = {report, job: 7, bytes: Buffer.from(text)};
     const question = {ask: 1, job: 7, list: 'schemes', from: 2100, to: 2150};
-    assert.deepEqual(cut.answerQuestion(question, report, 7), {ask: 1, items: report.schemes.slice(2100, 2150)});
-    for (const [holding, job] of [[null, 0], [report, 6]]) {
-      assert.match(cut.answerQuestion(question, holding, job).error, /no longer at hand/);
+    assert.deepEqual(cut.answerQuestion(question, held, fdpreserve), {ask: 1, answer: report.schemes.slice(2100, 2150)});
+    for (const holding of [null, {...held, job: 6}]) {
+      assert.match(cut.answerQuestion(question, holding, fdpreserve).error, /no longer at hand/);
     }
   });
 

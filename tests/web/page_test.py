@@ -515,6 +515,63 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.cursor_line(), 2)
         self.assertEqual(self.editor_text(), (REPORTS / "slips.txt").read_text(encoding="utf-8"))
 
+    def fix_buttons(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#diagnostics .quick-fix")
+
+    def test_the_quick_fix_of_each_slip_gives_a_problem_without_warnings(self):
+        """Each slip whose hint is a corrected text offers it as a button in its warning; applying
+        them, as often as a corrected text shows one more, leaves what fdpreserve-explain --fix
+        writes, and undo takes a fix back whole."""
+        cases = [
+            ("a byte-order mark before a comment line", "\ufeff# ex 3\nA,B\n\nA->B\n", "A,B\n\nA->B\n"),
+            ("a relation, a set and a long arrow", "R(A,B)\n{B,C}\n\nA-->B\nB->C\n", "A,B\nB,C\n\nA->B\nB->C\n"),
+            ("shorthand", "ABC\nADE\n\nA->BC\nCD->E\nB->D\nE->A\n",
+             "A,B,C\nA,D,E\n\nA->B,C\nC,D->E\nB->D\nE->A\n"),
+            ("dependencies on one line", "A,B,C\n\nA->B; B-->C\n", "A,B,C\n\nA->B\nB->C\n"),
+            ("blanks around a name", "A, B\n\nA->B\n", "A,B\n\nA->B\n"),
+            ("a name in another case", "A,B\n\nA->b\n", "A,B\n\nA->B\n"),
+            ("commas that give empty names, one by one", ",A,,B\n\nA->B,\n", "A,B\n\nA->B\n"),
+            ("a scheme line in another notation with a multi-byte name", "R(Ä,B)\n\nÄ->B\n", "Ä,B\n\nÄ->B\n"),
+        ]
+        self.open_page()
+        for label, text, expected in cases:
+            with self.subTest(label):
+                self.set_problem(text)
+                self.assertTrue(self.fix_buttons(), label)
+                before = []
+                for _ in range(10):
+                    buttons = self.fix_buttons()
+                    if not buttons:
+                        break
+                    before.append(self.editor_text())
+                    checks = self.checks_started()
+                    buttons[0].click()
+                    WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+                    self.wait_until_checked()
+                self.assertEqual(self.editor_text(), expected, label)
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#diagnostics li"), [], label)
+                self.driver.find_element(By.ID, "problem").send_keys(Keys.CONTROL, "z")
+                self.assertEqual(self.editor_text(), before[-1], label)
+
+    def test_a_quick_fix_is_offered_in_the_editors_tooltip_too(self):
+        self.open_page()
+        self.set_problem("A,B\n\nA->b\n")
+        ActionChains(self.driver).move_to_element(
+            self.driver.find_element(By.CSS_SELECTOR, "#problem .cm-lintRange-warning")).perform()
+        WebDriverWait(self.driver, 5).until(
+            lambda _: self.driver.find_elements(By.CSS_SELECTOR, ".cm-tooltip-lint .cm-diagnosticAction"))
+        action = self.driver.find_element(By.CSS_SELECTOR, ".cm-tooltip-lint .cm-diagnosticAction")
+        self.assertEqual(action.text, "Apply the hint")
+        checks = self.checks_started()
+        action.click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+        self.wait_until_checked()
+        self.assertEqual(self.editor_text(), "A,B\n\nA->B\n")
+        # A warning whose hint is no corrected text offers nothing.
+        self.set_problem("A,B\n\nAB\n")
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#diagnostics li")), 1)
+        self.assertEqual(self.fix_buttons(), [])
+
     def policy_violations(self):
         """The messages of the browser's console since the last call that name the page's content
         security policy."""
@@ -630,21 +687,58 @@ class PageTest(unittest.TestCase):
         self.assertIn("1 key: {Zip}", accounts[1])
         self.assertTrue(all("BCNF" in account for account in accounts))
         self.assertIn("that scheme is not in BCNF (it is in 3NF)", self.dependency_item(4).text)
-        # The passes of the dependency in focus, collapsed until opened.
-        self.assertEqual(self.js("return document.querySelectorAll('#scheme-trace details').length"), 0)
+        # The passes that a report holds are those shown for the dependency in focus, without
+        # asking the worker.
         self.dependency_item(5).find_element(By.TAG_NAME, "summary").click()
-        trace = self.driver.find_element(By.CSS_SELECTOR, "#scheme-trace details")
-        self.assertIsNone(trace.get_attribute("open"))
-        trace.find_element(By.TAG_NAME, "summary").click()
-        rows = self.js("return [...document.querySelectorAll('#scheme-trace tbody tr')]"
-                       ".map((row) => [...row.cells].map((cell) => cell.textContent))")
-        self.assertEqual(rows[1], ["1", "line 2", "{Zip}", "{City, Zip}", "{City}"])
-        self.assertEqual(len(rows), 4)
+        rows = self.trace_rows()
+        self.assertEqual(rows[1], ["1", "line 2 {City, Zip}", "{Zip}", "{City, Zip}", "{City}"])
+        self.assertEqual(rows[2], ["result after pass 1: {City, Zip}"])
+        self.assertEqual(len(rows), 6)
         self.use_report("lossy")
         accounts = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts > li")]
         self.assertIn("Not worked out: 1 name", accounts[2])
         self.assertIn("neither 3NF nor BCNF", accounts[3])
         self.assertIn("Not in BCNF: E → F", accounts[3])
+
+    def trace_rows(self):
+        """The rows of the table of passes, each as its cells' texts as they are seen (without the
+        words for screen readers), once it is drawn."""
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: self.driver.find_elements(By.CSS_SELECTOR, "#trace tbody tr"))
+        return self.js("return [...document.querySelectorAll('#trace tbody tr')].map((row) => [...row.cells].map((cell) => {"
+                       "  const seen = cell.cloneNode(true);"
+                       "  seen.querySelectorAll('.visually-hidden').forEach((node) => node.remove());"
+                       "  return seen.textContent; }))")
+
+    def test_the_passes_of_the_dependency_in_focus_are_asked_of_the_worker(self):
+        """The README promised the textbook's passes for the dependency in focus; the page never
+        asked for them. The ring of four: D->A takes three passes that add a name and a fourth that
+        adds nothing, as fdpreserve-explain --trace prints them."""
+        self.open_page()
+        self.set_problem((EXAMPLES / "ring-of-four.txt").read_text(encoding="utf-8"))
+        self.driver.find_element(By.CSS_SELECTOR, '#dependencies li[data-line="8"] .line-link').click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: "line 8" in self.driver.find_element(By.ID, "trace").text)
+        rows = self.trace_rows()
+        passes = [row for row in rows if len(row) == 5]
+        self.assertEqual(len(passes), 12)
+        self.assertEqual(passes[2], ["1", "line 3 {C, D}", "{D}", "{A, B, C, D}", "{C}"])
+        self.assertEqual(passes[3], ["2", "line 1 {A, B}", "{}", "{}", "nothing"])
+        self.assertEqual([row[0] for row in rows if len(row) == 1],
+                         ["result after pass 1: {C, D}", "result after pass 2: {B, C, D}",
+                          "result after pass 3: {A, B, C, D}", "result after pass 4: {A, B, C, D}"])
+        # The steps of a closure, on request: {D}+ grows by D->A, A->B, B->C.
+        self.driver.find_elements(By.CSS_SELECTOR, "#trace .closure-link")[2].click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: self.driver.find_elements(By.CSS_SELECTOR, "#trace .closure-steps li"))
+        steps = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#trace .closure-steps li")]
+        self.assertEqual(steps, ["start with {D}", "line 8, D → A, adds {A}", "line 5, A → B, adds {B}",
+                                 "line 6, B → C, adds {C}", "nothing more: {D}⁺ = {A, B, C, D}"])
+        # The cursor on another dependency's line puts its passes in focus.
+        self.driver.find_element(By.CSS_SELECTOR, '#dependencies li[data-line="5"] .line-link').click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: "The passes for line 5" in self.driver.find_element(By.ID, "trace").text)
+        self.assertEqual(len([row for row in self.trace_rows() if len(row) == 5]), 6)
 
     def test_the_schemes_of_a_large_report_come_from_the_worker_a_page_at_a_time(self):
         self.open_page()

@@ -1,4 +1,5 @@
-// writeJsonDiagnostics: the field's exact text, with and without hints, odd bytes made printable.
+// writeJsonDiagnostics: the field's exact text, with and without hints, odd bytes made printable,
+// corrections exact.
 #include "writers/json_diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,27 @@ TEST(WriteJsonDiagnostics, Field) {
               "\"message\": \"the name \\\"\\\\x0d\\\\xff\\\\x1b[2J\\\\x5c\\\" holds\", "
               "\"hint\": \"not \\\"\xc3\xa9\\\\x1b\\\"\"}\n"
               "  ]");
+}
+
+// A correction goes into the file as --fix writes it: its bytes exact (a byte that is not UTF-8 a
+// lone surrogate), where the hint beside it is made printable; each place has its own.
+TEST(WriteJsonDiagnostics, Corrections) {
+    Diagnostic blanks(DiagnosticKind::blankAroundName, 1, 3, 5, "blanks", "write A,\xff",
+                      Correction{2, 4, "\xff"});
+    blanks.morePlaces.push_back({2, 3, 5, Correction{9, 11, "C"}});
+    blanks.morePlaces.push_back({3, 1, 1, std::nullopt});
+    EXPECT_EQ(
+        jsonOf({blanks}),
+        ",\n  \"diagnostics\": [\n"
+        "    {\"kind\": \"blank-around-name\", \"line\": 1, \"column\": 3, \"end_column\": 5, "
+        "\"message\": \"blanks\", \"hint\": \"write A,\\\\xff\", "
+        "\"correction\": {\"begin\": 2, \"end\": 4, \"text\": \"\\udcff\"}, \"places\": ["
+        "{\"line\": 1, \"column\": 3, \"end_column\": 5, "
+        "\"correction\": {\"begin\": 2, \"end\": 4, \"text\": \"\\udcff\"}}, "
+        "{\"line\": 2, \"column\": 3, \"end_column\": 5, "
+        "\"correction\": {\"begin\": 9, \"end\": 11, \"text\": \"C\"}}, "
+        "{\"line\": 3, \"column\": 1, \"end_column\": 1}]}\n"
+        "  ]");
 }
 
 }  // namespace

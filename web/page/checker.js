@@ -1,3 +1,4 @@
+// @ts-check
 // The checks run in two workers, so the page never waits for the library: one writes the JSON
 // report (whose verdict the user wants first), the other the result file, which can take seconds
 // on a hard problem. A call into WebAssembly cannot be interrupted, so a worker that is still busy
@@ -5,31 +6,54 @@
 
 const CHECK_KINDS = ['explanation', 'result-file'];
 
+/** @typedef {import('./cut_report.js').CheckAnswer} CheckAnswer */
+/** @typedef {import('./cut_report.js').Query} Query */
+/** @typedef {import('./cut_report.js').Reply} Reply */
+/**
+ * A worker and the check it runs: `job` numbers the check, `busy` while its answer is awaited.
+ * @typedef {{kind: string, worker: Worker, job: number, busy: boolean}} Lane
+ */
+/**
+ * What a check is given: the problem's bytes, or its text (or the slices of its text), whose
+ * UTF-8 the worker makes.
+ * @typedef {{bytes: Uint8Array} | {text: string} | {texts: string[]}} CheckedProblem
+ */
+
 // `workerSource` is the text of the worker (the module and web/worker.js). `onAnswer({kind, json |
 // bytes | error})` gets each answer for the latest problem only; `onStatus({busy, elapsedMs})` is
 // told which kinds are still running, at least every tenth of a second while one is.
+/**
+ * @param {string} workerSource
+ * @param {(answer: CheckAnswer) => void} onAnswer
+ * @param {(status: {busy: string[], elapsedMs: number}) => void} onStatus
+ */
 export function createChecker(workerSource, onAnswer, onStatus) {
   // A blob made from the page's own text: workers load from it over http and from file:// alike.
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
-  const lanes = CHECK_KINDS.map((kind) => ({kind, worker: null, job: 0, busy: false}));
+  /** @type {Lane[]} */
+  const lanes = CHECK_KINDS.map((kind) => ({kind, worker: new Worker(workerUrl), job: 0, busy: false}));
   let latestJob = 0;
   // Questions to the explanation's worker about its last report, by number: {resolve, reject}. A
   // worker that is replaced takes its report with it: its unanswered questions fail.
+  /** @type {Map<number, {resolve: (answer: any) => void, reject: (error: Error) => void}>} */
   const questions = new Map();
   let lastQuestion = 0;
   let startedAt = 0;
+  /** @type {ReturnType<typeof setInterval> | 0} */
   let ticker = 0;
 
-  function spawn(lane) {
-    lane.worker = new Worker(workerUrl);
-    lane.worker.onmessage = (event) => {
-      if (event.data.ask !== undefined) {
-        const question = questions.get(event.data.ask);
-        questions.delete(event.data.ask);
-        if (question && event.data.error !== undefined) {
-          question.reject(new Error(event.data.error));
-        } else if (question) {
-          question.resolve(event.data.items);
+  // Listens to the lane's worker: questions answered, checks answered, the worker failed.
+  /** @param {Lane} lane */
+  function listen(lane) {
+    lane.worker.onmessage = (/** @type {MessageEvent<CheckAnswer | Reply>} */ event) => {
+      if ('ask' in event.data) {
+        const reply = event.data;
+        const question = questions.get(reply.ask);
+        questions.delete(reply.ask);
+        if (question && 'error' in reply) {
+          question.reject(new Error(reply.error));
+        } else if (question && 'answer' in reply) {
+          question.resolve(reply.answer);
         }
         return;
       }
@@ -41,6 +65,7 @@ export function createChecker(workerSource, onAnswer, onStatus) {
     };
   }
 
+  /** @param {Lane} lane */
   function replace(lane) {
     lane.worker.terminate();
     lane.busy = false;
@@ -50,15 +75,20 @@ export function createChecker(workerSource, onAnswer, onStatus) {
       }
       questions.clear();
     }
-    spawn(lane);
+    lane.worker = new Worker(workerUrl);
+    listen(lane);
   }
 
+  /**
+   * @param {Lane} lane
+   * @param {CheckAnswer} answer
+   */
   function finish(lane, answer) {
     if (answer.job !== lane.job || !lane.busy) {
       return;  // an answer to a problem that has been replaced since
     }
     lane.busy = false;
-    if (answer.error !== undefined) {
+    if ('error' in answer) {
       replace(lane);  // the module may be left in any state after a failed call
     }
     onAnswer(answer);
@@ -78,11 +108,12 @@ export function createChecker(workerSource, onAnswer, onStatus) {
     onStatus({busy, elapsedMs: performance.now() - startedAt});
   }
 
-  lanes.forEach(spawn);
+  lanes.forEach(listen);
 
   return {
     // Checks `problem`, {bytes} (a Uint8Array) or {text} (checked as its UTF-8, which the workers
     // make), dropping whatever is still running for an older problem.
+    /** @param {CheckedProblem} problem */
     check(problem) {
       latestJob += 1;
       startedAt = performance.now();
@@ -100,15 +131,20 @@ export function createChecker(workerSource, onAnswer, onStatus) {
       report();
     },
 
-    // Asks the explanation's worker for items [from, to) of `list` ('schemes' or 'diagnostics') of
-    // the report of check `job` (cut_report.js); resolves to them, or rejects with the worker's
-    // reason, or when that worker is replaced first.
-    ask(job, list, from, to) {
+    // Asks the explanation's worker `query` (cut_report.js: a range of a list, the passes of a
+    // dependency, a closure's steps) about the report of check `job`; resolves to the answer, or
+    // rejects with the worker's reason, or when that worker is replaced first.
+    /**
+     * @param {number} job
+     * @param {Query} query
+     * @returns {Promise<any>}
+     */
+    ask(job, query) {
       lastQuestion += 1;
       const ask = lastQuestion;
       return new Promise((resolve, reject) => {
         questions.set(ask, {resolve, reject});
-        lanes[0].worker.postMessage({ask, job, list, from, to});
+        lanes[0].worker.postMessage({...query, ask, job});
       });
     },
 

@@ -7,18 +7,57 @@
 // past its bound goes as its first part and its length, and the worker keeps the whole report
 // until its next check. The views reach a cut list only through a ReportAccess
 // (createReportAccess): schemeAt(i) for what came, schemesIn(from, to) for a page, which asks the
-// worker. A worker that holds no report of that check (it was stopped or failed, and replaced)
-// answers with an error, and the access fails with its message: it never asks twice.
+// worker. The passes of one dependency, and the steps of a closure among them, are never sent
+// with the report: the access asks the worker for them (passesOf, closureSteps), which works them
+// out from the problem's bytes that it keeps beside the report. A worker that holds no report of
+// that check (it was stopped or failed, and replaced) answers with an error, and the access fails
+// with its message: it never asks twice.
 
 /**
- * A place of a diagnostic: 1-based line, byte columns, end_column past the range.
- * @typedef {{line: number, column: number, end_column: number}} Place
+ * What a hint that is a corrected text writes into the file: the bytes [begin, end), counted from
+ * the file's start, replaced by `text`.
+ * @typedef {{begin: number, end: number, text: string}} Correction
+ */
+/**
+ * A place of a diagnostic: 1-based line, byte columns, end_column past the range, and its
+ * correction where it has one.
+ * @typedef {{line: number, column: number, end_column: number, correction?: Correction}} Place
  */
 /**
  * A diagnostic of the report (docs/explain.md). `places` holds every place of a slip made at
  * several, the diagnostic's own first; in a cut report at most SENT_PLACES of them, with
  * `place_count` saying how many there are.
  * @typedef {Place & {kind: string, message: string, hint?: string, places?: Place[], place_count?: number}} Diagnostic
+ */
+/**
+ * A set of names, in name order, as the report lists every set.
+ * @typedef {string[]} Names
+ */
+/**
+ * One scheme of one pass of the textbook's test: result ∩ scheme (`shared`), its closure under
+ * every dependency, and the names of the scheme in it that the result lacks (`adds`).
+ * @typedef {{pass: number, scheme: number, shared: Names, closure: Names, adds: Names}} TraceRow
+ */
+/**
+ * A step of a derivation: the scheme, what the reached set held inside it, what it adds.
+ * @typedef {{scheme: number, from: Names, adds: Names}} Step
+ */
+/**
+ * A dependency of the report. A preserved one has the steps that derive it; a lost one what the
+ * schemes reach, what is missing, and the repair. `trace` only in a report with the passes.
+ * @typedef {{line: number, lhs: Names, rhs: Names, preserved: boolean, steps: Step[], reached?: Names,
+ *            missing?: Names, repair?: Names, repair_normal_form?: string | null,
+ *            repair_violation?: {lhs: Names, rhs: Names}, trace?: TraceRow[], trace_complete?: boolean}} Dependency
+ */
+/**
+ * The passes of one dependency, as the worker answers for them: the rows, whether they are all
+ * (a trace stops after 1,000 rows), and the line and names of every scheme that a row names.
+ * @typedef {{trace: TraceRow[], trace_complete: boolean, schemes: Object<string, {line: number, names: Names}>}} Passes
+ */
+/**
+ * A closure step by step, as the textbook computes it by hand: each step a dependency (its index
+ * in the report's dependencies) that fired and what it added.
+ * @typedef {{of: Names, closure: Names, steps: {dependency: number, adds: Names}[]}} ClosureSteps
  */
 /**
  * A scheme of the report: its line, its names, and what the report works out for it.
@@ -35,7 +74,7 @@
  */
 /**
  * The JSON report as the library writes it (docs/report.schema.json), parsed.
- * @typedef {{verdict: string, schemes: Scheme[], dependencies: any[], lossless?: Lossless,
+ * @typedef {{verdict: string, schemes: Scheme[], dependencies: Dependency[], lossless?: Lossless,
  *            diagnostics?: Diagnostic[]}} Report
  */
 /**
@@ -59,10 +98,35 @@
  * @typedef {{job: number, kind: string, error: string}} FailedAnswer
  */
 /**
- * A question to the worker about the report of check `job`: items [from, to) of one of its lists.
- * The answer is {ask, items} or {ask, error}.
- * @typedef {{ask: number, job: number, list: 'schemes' | 'diagnostics', from: number, to: number}} Question
- * @typedef {{ask: number, items: object[]} | {ask: number, error: string}} Reply
+ * The result file of a check, its exact bytes.
+ * @typedef {{job: number, kind: 'result-file', bytes: Uint8Array}} ResultFileAnswer
+ */
+/**
+ * Every answer of a worker to a check.
+ * @typedef {ExplanationAnswer | ResultFileAnswer | FailedAnswer} CheckAnswer
+ */
+/**
+ * What the page asks the worker about a report: items [from, to) of one of its lists, the passes
+ * of dependency `passes` (its index), or the steps of the closure in row `row` of the passes of
+ * dependency `closure`.
+ * @typedef {{list: 'schemes' | 'diagnostics', from: number, to: number} | {passes: number}
+ *           | {closure: number, row: number}} Query
+ */
+/**
+ * A question to the worker about the report of check `job`, numbered by `ask`. The reply is
+ * {ask, answer} (the items of a list, Passes or ClosureSteps) or {ask, error}.
+ * @typedef {Query & {ask: number, job: number}} Question
+ * @typedef {{ask: number, answer: any} | {ask: number, error: string}} Reply
+ */
+/**
+ * What the worker keeps of its last check for the questions: the report, its check's job, and the
+ * problem's bytes.
+ * @typedef {{report: Report, job: number, bytes: Uint8Array}} HeldReport
+ */
+/**
+ * The module's calls that answer questions (web/module_api.js).
+ * @typedef {{traceJson: (bytes: Uint8Array, index: number) => string,
+ *            closureStepsJson: (bytes: Uint8Array, index: number, row: number) => string}} QuestionModule
  */
 
 // A report with at most this many schemes keeps them all.
@@ -166,25 +230,58 @@ export function reportForPage(report, names) {
 }
 
 /**
- * The worker's side: the answer to `question` from the report of check `job` that it holds
- * (null when it holds none, as a fresh worker).
+ * The passes of dependency `index` from the module, with the line and names of each scheme that a
+ * row names.
+ * @param {QuestionModule} module
+ * @param {HeldReport} held
+ * @param {number} index
+ * @returns {Passes}
+ */
+function passesFromModule(module, held, index) {
+  const passes = JSON.parse(module.traceJson(held.bytes, index));
+  if (!Array.isArray(passes.trace)) {
+    throw new Error('the problem has no dependency ' + (index + 1));
+  }
+  /** @type {Object<string, {line: number, names: Names}>} */
+  const schemes = {};
+  for (const row of passes.trace) {
+    const scheme = held.report.schemes[row.scheme];
+    schemes[row.scheme] = {line: scheme.line, names: scheme.names};
+  }
+  return {trace: passes.trace, trace_complete: passes.trace_complete, schemes};
+}
+
+/**
+ * The worker's side: the answer to `question` from the report that it holds (null when it holds
+ * none, as a fresh worker), asking `module` for what the report does not hold.
  * @param {Question} question
- * @param {Report | null} report
- * @param {number} job
+ * @param {HeldReport | null} held
+ * @param {QuestionModule} module
  * @returns {Reply}
  */
-export function answerQuestion(question, report, job) {
-  const {ask, list, from, to} = question;
-  if (report === null || job !== question.job) {
+export function answerQuestion(question, held, module) {
+  const {ask} = question;
+  if (held === null || held.job !== question.job) {
     return {ask, error: 'the report is no longer at hand (its check was stopped or replaced); check the problem again'};
   }
-  if (list === 'schemes') {
-    return {ask, items: report.schemes.slice(from, to)};
+  try {
+    if ('list' in question && question.list === 'schemes') {
+      return {ask, answer: held.report.schemes.slice(question.from, question.to)};
+    }
+    if ('list' in question && question.list === 'diagnostics') {
+      return {ask, answer: (held.report.diagnostics || []).slice(question.from, question.to).map(diagnosticForPage)};
+    }
+    if ('passes' in question) {
+      return {ask, answer: passesFromModule(module, held, question.passes)};
+    }
+    if ('closure' in question) {
+      const steps = JSON.parse(module.closureStepsJson(held.bytes, question.closure, question.row));
+      return Array.isArray(steps.steps) ? {ask, answer: steps} : {ask, error: 'the passes have no such row'};
+    }
+  } catch (error) {
+    return {ask, error: 'the worker could not answer: ' + String(error instanceof Error ? error.message : error)};
   }
-  if (list === 'diagnostics') {
-    return {ask, items: (report.diagnostics || []).slice(from, to).map(diagnosticForPage)};
-  }
-  return {ask, error: 'no list called ' + list};
+  return {ask, error: 'no such question'};
 }
 
 /**
@@ -252,7 +349,7 @@ class CutList {
  * `items` (an array, or the object {index: item} of a cut list) as an array of `count` items,
  * with holes where the worker kept them.
  * @template T
- * @param {T[] | Object<string, T>} items
+ * @param {T[] | Record<string, T>} items
  * @param {number} count
  * @returns {(T | undefined)[]}
  */
@@ -271,31 +368,81 @@ function arrayWithHoles(items, count) {
 }
 
 /**
- * The page's side: how the views reach a report, cut or whole.
- * @typedef {{report: Report & {schemes: (Scheme | undefined)[]}, schemeCount: number, diagnosticCount: number,
- *            placeCount: number, schemeAt: (index: number) => Scheme | undefined,
+ * The page's side: how the views reach a report, cut or whole. `cut`: whether the report is
+ * large enough to have been cut.
+ * @typedef {{report: Omit<PageReport, 'schemes'> & {schemes: (Scheme | undefined)[]}, cut: boolean, schemeCount: number,
+ *            diagnosticCount: number, placeCount: number, schemeAt: (index: number) => Scheme | undefined,
  *            diagnosticAt: (index: number) => Diagnostic | undefined,
  *            schemesIn: (from: number, to: number) => Promise<Scheme[]>,
- *            diagnosticsIn: (from: number, to: number) => Promise<Diagnostic[]>}} ReportAccess
+ *            diagnosticsIn: (from: number, to: number) => Promise<Diagnostic[]>,
+ *            passesOf: (index: number) => Promise<Passes>,
+ *            closureSteps: (index: number, row: number) => Promise<ClosureSteps>}} ReportAccess
  */
 
 /**
- * `report` as the page's views reach it. `ask(list, from, to)` asks the worker that sent it for a
- * range of one of its lists, and rejects with the worker's message when it cannot answer.
+ * The passes that a report with them holds for `dependency`, in the worker's shape; null without.
+ * @param {Dependency} dependency
+ * @param {(Scheme | undefined)[]} schemes
+ * @returns {Passes | null}
+ */
+function passesInReport(dependency, schemes) {
+  if (!Array.isArray(dependency.trace)) {
+    return null;
+  }
+  /** @type {Object<string, {line: number, names: Names}>} */
+  const named = {};
+  for (const row of dependency.trace) {
+    const scheme = schemes[row.scheme];
+    if (scheme !== undefined) {
+      named[row.scheme] = {line: scheme.line, names: scheme.names};
+    }
+  }
+  return {trace: dependency.trace, trace_complete: dependency.trace_complete !== false, schemes: named};
+}
+
+/**
+ * `ask(query)`, remembered: the same question is asked once, and its answer, or its failure,
+ * given again.
+ * @template T
+ * @param {(query: Query) => Promise<any>} ask
+ * @returns {(key: string, query: Query) => Promise<T>}
+ */
+function askedOnce(ask) {
+  /** @type {Map<string, Promise<T>>} */
+  const asked = new Map();
+  return (key, query) => {
+    let answer = asked.get(key);
+    if (answer === undefined) {
+      answer = ask(query);
+      asked.set(key, answer);
+    }
+    return answer;
+  };
+}
+
+/**
+ * `report` as the page's views reach it. `ask(query)` asks the worker that sent it (Query), and
+ * rejects with the worker's message when it cannot answer.
  * `report.schemes` becomes an array with holes where a cut report left schemes out: the views
  * index it only for the schemes that the cut keeps (those that what was sent refers to).
  * @param {PageReport} pageReport
- * @param {(list: 'schemes' | 'diagnostics', from: number, to: number) => Promise<any[]>} ask
+ * @param {(query: Query) => Promise<any>} ask
  * @returns {ReportAccess}
  */
 export function createReportAccess(pageReport, ask) {
   const sentDiagnostics = pageReport.diagnostics || [];
-  const schemes = new CutList(arrayWithHoles(pageReport.schemes, pageReport.scheme_count ?? pageReport.schemes.length ?? 0),
-                              (from, to) => ask('schemes', from, to));
+  const schemes = new CutList(
+    arrayWithHoles(pageReport.schemes, pageReport.scheme_count ?? (Array.isArray(pageReport.schemes) ? pageReport.schemes.length : 0)),
+    (from, to) => ask({list: 'schemes', from, to}));
   const diagnostics = new CutList(arrayWithHoles(sentDiagnostics, pageReport.diagnostic_count ?? sentDiagnostics.length),
-                                  (from, to) => ask('diagnostics', from, to));
+                                  (from, to) => ask({list: 'diagnostics', from, to}));
+  /** @type {(key: string, query: Query) => Promise<Passes>} */
+  const askPasses = askedOnce(ask);
+  /** @type {(key: string, query: Query) => Promise<ClosureSteps>} */
+  const askClosure = askedOnce(ask);
   return {
     report: {...pageReport, schemes: schemes.items, diagnostics: sentDiagnostics},
+    cut: pageReport.scheme_count !== undefined || pageReport.diagnostic_count !== undefined,
     schemeCount: schemes.length,
     diagnosticCount: diagnostics.length,
     placeCount: pageReport.diagnostic_places ?? sentDiagnostics.reduce((sum, d) => sum + (d.places ? d.places.length : 1), 0),
@@ -303,5 +450,10 @@ export function createReportAccess(pageReport, ask) {
     diagnosticAt: (index) => diagnostics.itemAt(index),
     schemesIn: (from, to) => schemes.itemsIn(from, to),
     diagnosticsIn: (from, to) => diagnostics.itemsIn(from, to),
+    passesOf: (index) => {
+      const held = passesInReport(pageReport.dependencies[index], schemes.items);
+      return held !== null ? Promise.resolve(held) : askPasses(String(index), {passes: index});
+    },
+    closureSteps: (index, row) => askClosure(index + ':' + row, {closure: index, row}),
   };
 }

@@ -1,16 +1,28 @@
+// @ts-check
 // The report's diagnostics as a list above the verdict: where the problem file probably says
 // something else than its writer meant, each item with its line (a button that shows the line in
-// the editor), its kind, its message and its hint. None changes the verdict. A page of them at a
-// time: a file can hold a slip on every one of a hundred thousand lines.
+// the editor), its kind, its message and its hint, and a button that applies the hint where it is a
+// corrected text (quick_fix.js). None changes the verdict. A page of them at a time: a file can
+// hold a slip on every one of a hundred thousand lines.
 
 import {el, replaceContent} from './dom.js';
 import {escapedText} from './names.js';
 import {createPager} from './pager.js';
+import {correctionsOf} from './quick_fix.js';
 import {plural} from './words.js';
 
 const DIAGNOSTICS_PER_PAGE = 100;
 
-function diagnosticItem(diagnostic, exact, onGoToLine) {
+/** @typedef {import('./cut_report.js').Diagnostic} Diagnostic */
+/** @typedef {import('./cut_report.js').ReportAccess} ReportAccess */
+
+/**
+ * @param {Diagnostic} diagnostic
+ * @param {boolean} exact
+ * @param {(line: number) => void} onGoToLine
+ * @param {(diagnostic: Diagnostic) => void} onFix
+ */
+function diagnosticItem(diagnostic, exact, onGoToLine, onFix) {
   const places = diagnostic.place_count ?? (diagnostic.places ? diagnostic.places.length : 0);
   return el(
     'li', {class: 'diagnostic', 'data-line': diagnostic.line, 'data-kind': diagnostic.kind},
@@ -21,22 +33,37 @@ function diagnosticItem(diagnostic, exact, onGoToLine) {
     ' ', el('span', {class: 'diagnostic-text'}, escapedText(diagnostic.message)), ' ',
     places > 0 ? el('span', {class: 'diagnostic-places'}, `(${places} places) `) : null,
     el('code', {class: 'kind'}, diagnostic.kind),
-    diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null);
+    diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null,
+    // Over bytes that the editor does not hold, the corrections' offsets are the file's: no fix.
+    correctionsOf(diagnostic).length > 0
+      ? el('button', {type: 'button', class: 'quick-fix', disabled: !exact, onclick: () => onFix(diagnostic),
+                      'aria-label': `Apply the hint of line ${diagnostic.line}:${diagnostic.column}`}, 'Apply the hint')
+      : null);
 }
 
 // `elements`: list (the ol), heading (names it), note (says what the editor marks), pager,
 // previous, next, position. `onGoToLine(line)` is told that the user asked to see a diagnostic's
-// line in the problem.
-export function createDiagnosticsView(elements, onGoToLine) {
+// line in the problem, `onFix(diagnostic)` that the user asked for its quick fix.
+/**
+ * @param {{list: HTMLElement, heading: HTMLElement, note: HTMLElement, pager: HTMLElement, previous: HTMLButtonElement,
+ *          next: HTMLButtonElement, position: HTMLElement}} elements
+ * @param {(line: number) => void} onGoToLine
+ * @param {(diagnostic: Diagnostic) => void} onFix
+ */
+export function createDiagnosticsView(elements, onGoToLine, onFix) {
+  /** @type {ReportAccess | null} */
   let access = null;
   let exact = false;
   const pager = createPager(elements, DIAGNOSTICS_PER_PAGE, render);
 
   function render() {
-    const {first, last} = pager.show(access.diagnosticCount);
     const shown = access;
-    const draw = (diagnostics) => replaceContent(
-      elements.list, diagnostics.map((diagnostic) => diagnosticItem(diagnostic, exact, onGoToLine)));
+    if (shown === null) {
+      return;
+    }
+    const {first, last} = pager.show(shown.diagnosticCount);
+    const draw = (/** @type {Diagnostic[]} */ diagnostics) => replaceContent(
+      elements.list, diagnostics.map((diagnostic) => diagnosticItem(diagnostic, exact, onGoToLine, onFix)));
     const here = Array.from({length: last - first}, (_, i) => shown.diagnosticAt(first + i));
     if (here.every((diagnostic) => diagnostic !== undefined)) {
       draw(here);
@@ -47,7 +74,7 @@ export function createDiagnosticsView(elements, onGoToLine) {
       if (access === shown && pager.range().first === first) {
         draw(diagnostics);
       }
-    }, (error) => {
+    }, (/** @type {Error} */ error) => {
       if (access === shown && pager.range().first === first) {
         elements.list.replaceChildren(el('li', {class: 'note failed'}, 'These warnings could not be fetched: ' + error.message + '.'));
       }
@@ -58,6 +85,11 @@ export function createDiagnosticsView(elements, onGoToLine) {
     // `newAccess`: the report as the views reach it (cut_report.js), or null for none. `isExact`:
     // whether the editor shows the checked bytes, so that its lines are the file's. `marked`: how
     // many places the editor marks.
+    /**
+     * @param {ReportAccess | null} newAccess
+     * @param {boolean} isExact
+     * @param {number} marked
+     */
     show(newAccess, isExact, marked) {
       access = newAccess;
       exact = isExact;

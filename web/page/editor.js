@@ -1,7 +1,8 @@
 // The problem's editor: CodeMirror with line numbers, the report's diagnostics underlined at
-// their columns with a gutter marker and their message on hover, and a mark on the line that the
-// report points at. The page never changes the text itself: only the user, an example or an
-// opened file does.
+// their columns with a gutter marker, their message on hover and, where the hint is a corrected
+// text, the quick fix that writes it in; and a mark on the line that the report points at. The
+// page never changes the text by itself: only the user (a quick fix among the user's edits), an
+// example or an opened file does.
 
 import {Annotation, EditorState, StateEffect, StateField, Text} from '@codemirror/state';
 import {
@@ -13,6 +14,7 @@ import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {SENT_PLACES} from './cut_report.js';
 import {el} from './dom.js';
 import {escapedText} from './names.js';
+import {changesOf, correctionsOf} from './quick_fix.js';
 
 // A text longer than this is taken into the editor, and out of it for a check, a slice of about
 // this many characters at a time, each in a task of its own: the whole of a large problem at once
@@ -104,8 +106,9 @@ function diagnosticMessage(diagnostic) {
 // editor's: a range inside the document, at least one character wide where the line has one, at
 // every place of a slip made at several, up to MARKED_PLACES places in all (the first in the
 // report's order): the lint extension draws and sorts every mark it is given, and tens of
-// thousands of them hold the page for seconds.
-function editorDiagnostics(doc, diagnostics) {
+// thousands of them hold the page for seconds. `onFix(diagnostic)` is told that the user chose the
+// quick fix of a diagnostic that has one.
+function editorDiagnostics(doc, diagnostics, onFix) {
   const marks = [];
   let lineNumber = 0;
   let line = null;
@@ -113,6 +116,8 @@ function editorDiagnostics(doc, diagnostics) {
   for (const diagnostic of diagnostics) {
     const message = escapedText(diagnostic.message);
     const renderMessage = diagnosticMessage(diagnostic);
+    const actions = correctionsOf(diagnostic).length === 0 ? undefined
+      : [{name: 'Apply the hint', apply: () => onFix(diagnostic)}];
     for (const place of diagnostic.places || [diagnostic]) {
       if (marks.length >= MARKED_PLACES) {
         return marks;
@@ -130,7 +135,7 @@ function editorDiagnostics(doc, diagnostics) {
       if (to <= from) {
         to = Math.min(from + 1, line.to);
       }
-      marks.push({from, to, severity: 'warning', source: diagnostic.kind, message, renderMessage});
+      marks.push({from, to, severity: 'warning', source: diagnostic.kind, message, renderMessage, actions});
     }
   }
   return marks;
@@ -222,11 +227,22 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
       return true;
     },
 
-    // `diagnostics`: the report's list, or [] to clear them. Returns how many places it marks.
-    showDiagnostics(diagnostics) {
-      const marks = editorDiagnostics(view.state.doc, diagnostics);
+    // `diagnostics`: the report's list, or [] to clear them. `onFix(diagnostic)` is told that the
+    // user chose a diagnostic's quick fix in its tooltip. Returns how many places it marks.
+    showDiagnostics(diagnostics, onFix = () => {}) {
+      const marks = editorDiagnostics(view.state.doc, diagnostics, onFix);
       view.dispatch(setDiagnostics(view.state, marks));
       return marks.length;
+    },
+
+    // Writes the corrections of `diagnostic` (its quick fix) into the text, as one edit of the
+    // user's: undo takes it back, and the text is checked again as after typing.
+    applyFix(diagnostic) {
+      const changes = changesOf(view.state.doc.iterLines(), correctionsOf(diagnostic));
+      if (changes.length > 0) {
+        view.dispatch({changes, userEvent: 'input.fix', scrollIntoView: true});
+        view.focus();
+      }
     },
 
     // Moves the cursor to the start of line `number`, scrolls it into view, marks it and focuses

@@ -19,6 +19,7 @@ import {createResultFileView} from './result_file_view.js';
 import {createSchemeGrid} from './scheme_grid.js';
 import {createSchemesView} from './schemes_view.js';
 import {createStaleMarks} from './stale_marks.js';
+import {createTraceView} from './trace_view.js';
 
 // Typing waits this long for the next key before the problem is checked.
 const TYPING_PAUSE_MS = 250;
@@ -47,17 +48,25 @@ const goToLine = (line) => {
   }
 };
 
+// A quick fix writes into the text only what a report of that very text says.
+const applyFix = (diagnostic) => {
+  if (reportIsCurrent()) {
+    editor.applyFix(diagnostic);
+  }
+};
+
 const schemeGrid = createSchemeGrid(byId('picture'), byId('picture-focus'), goToLine);
 const schemesView = createSchemesView(
-  {section: byId('schemes'), list: byId('scheme-accounts'), trace: byId('scheme-trace'),
+  {section: byId('schemes'), list: byId('scheme-accounts'),
    pager: byId('scheme-pager'), previous: byId('previous-scheme-page'), next: byId('next-scheme-page'),
    position: byId('scheme-page-position')}, goToLine);
 const losslessView = createLosslessView(byId('lossless'), byId('lossless-heading'), byId('lossless-body'));
 const diagnosticsView = createDiagnosticsView(
   {list: byId('diagnostics'), heading: byId('diagnostics-heading'), note: byId('diagnostics-note'),
    pager: byId('diagnostics-pager'), previous: byId('previous-diagnostics-page'), next: byId('next-diagnostics-page'),
-   position: byId('diagnostics-page-position')}, goToLine);
-const staleMarks = createStaleMarks(['diagnostics-box', 'dependencies-section', 'lossless', 'picture-section', 'schemes']
+   position: byId('diagnostics-page-position')}, goToLine, applyFix);
+const traceView = createTraceView({section: byId('trace'), body: byId('trace-body')});
+const staleMarks = createStaleMarks(['diagnostics-box', 'dependencies-section', 'lossless', 'picture-section', 'trace', 'schemes']
   .map(byId));
 let currentReport = null;
 let currentNames = null;
@@ -68,7 +77,7 @@ const explanation = createExplanationView(
    position: byId('page-position')},
   {onFocus: (dependency) => {
     schemeGrid.show(currentReport, currentNames, currentNameCount, dependency);
-    schemesView.focus(dependency);
+    traceView.focus(dependency);
   },
    onGoToLine: goToLine});
 const resultFile = createResultFileView(
@@ -84,7 +93,7 @@ let editWaiting = false;
 // `answer`: the worker's ExplanationAnswer (cut_report.js): the report's text for the download,
 // and what the views need, parsed, sorted and cut to size in the worker.
 function showExplanation(answer) {
-  const access = createReportAccess(answer.report, (list, from, to) => checker.ask(answer.job, list, from, to));
+  const access = createReportAccess(answer.report, (query) => checker.ask(answer.job, query));
   currentReport = access.report;
   currentNames = answer.names;
   currentNameCount = answer.nameCount;
@@ -94,9 +103,10 @@ function showExplanation(answer) {
   const exact = input.showsExactBytes();
   // Over bytes that the editor does not hold, the diagnostics' lines and columns are the file's,
   // not the editor's: they are listed, not drawn.
-  const marked = editor.showDiagnostics(exact ? currentReport.diagnostics : []);
+  const marked = editor.showDiagnostics(exact ? currentReport.diagnostics : [], applyFix);
   diagnosticsView.show(access, exact, marked);
   schemesView.show(access);
+  traceView.show(access);
   explanation.show(currentReport, currentNames, currentNameCount);
   losslessView.show(currentReport, currentNames, currentNameCount);
   resultFile.showJson(answer.json);
@@ -116,6 +126,7 @@ function clearReport() {
   editor.showDiagnostics([]);
   diagnosticsView.show(null, false, 0);
   schemesView.show(null);
+  traceView.show(null);
   explanation.clear();
   losslessView.show(null);
   schemeGrid.show(null);

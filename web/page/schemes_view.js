@@ -1,7 +1,6 @@
 // Each scheme on its own: the dependencies that hold in it (a minimal cover of the projection),
-// its candidate keys and its normal form with the dependency that shows a violation; and the
-// textbook's passes for the dependency in focus, when the report holds them. A page of schemes at
-// a time, so that a problem of many schemes costs no more than one page.
+// its candidate keys and its normal form with the dependency that shows a violation. A page of
+// schemes at a time, so that a problem of many schemes costs no more than one page.
 
 import {el, replaceContent} from './dom.js';
 import {dependencyNode, nameSetNode} from './names.js';
@@ -49,24 +48,7 @@ function schemeAccount(scheme, onGoToLine) {
   return el('li', {class: 'scheme'}, parts);
 }
 
-// The passes of the textbook's test for `dependency`: result := X; for each scheme Ri, result :=
-// result ∪ ((result ∩ Ri)+ ∩ Ri), until a pass adds nothing.
-function traceTable(dependency, schemes) {
-  return el('details', {class: 'trace'},
-            el('summary', {}, 'The textbook\'s passes for line ' + dependency.line + ', ', dependencyNode(dependency)),
-            el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Passes'},
-               el('table', {},
-                  el('thead', {}, el('tr', {}, ['Pass', 'Scheme', 'result ∩ Ri', 'Its closure', 'Adds'].map(
-                    (heading) => el('th', {scope: 'col'}, heading)))),
-                  el('tbody', {}, dependency.trace.map((row) => el(
-                    'tr', {}, el('td', {}, row.pass),
-                    el('td', {}, schemes[row.scheme] ? 'line ' + schemes[row.scheme].line : ''),
-                    el('td', {}, nameSetNode(row.shared || [])), el('td', {}, nameSetNode(row.closure || [])),
-                    el('td', {}, nameSetNode(row.adds || []))))))),
-            dependency.trace_complete === false ? el('p', {class: 'note'}, 'The passes stop here: too many rows to list.') : null);
-}
-
-// `elements`: section, list, trace, pager, previous, next, position. `onGoToLine(line)` is told
+// `elements`: section, list, pager, previous, next, position. `onGoToLine(line)` is told
 // that the user asked to see a scheme's line in the problem.
 export function createSchemesView(elements, onGoToLine) {
   // The report as the views reach it (cut_report.js), or null.
@@ -101,24 +83,14 @@ export function createSchemesView(elements, onGoToLine) {
     show(newAccess) {
       const report = newAccess === null ? null : newAccess.report;
       const accounted = report !== null && (report.schemes_accounted ?? report.schemes.some(hasAccount));
-      const traced = report !== null && report.dependencies.some((dependency) => Array.isArray(dependency.trace));
-      elements.section.hidden = !accounted && !traced;
+      elements.section.hidden = !accounted;
       access = newAccess;
-      elements.trace.replaceChildren();
       if (accounted) {
         pager.show(access.schemeCount, 0);
         render();
       } else {
         elements.list.replaceChildren();
         elements.pager.hidden = true;
-      }
-    },
-
-    // The passes of the dependency in focus, when the report holds them.
-    focus(dependency) {
-      elements.trace.replaceChildren();
-      if (access && dependency && Array.isArray(dependency.trace)) {
-        elements.trace.append(traceTable(dependency, access.report.schemes));
       }
     },
   };
