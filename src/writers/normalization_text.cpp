@@ -22,9 +22,14 @@ class Text {
     Text(const Problem& relation, std::ostream& out) : relation_(relation), out_(out) {}
 
     std::string set(const IdSet& ids) const { return shownSet(relation_.names, ids); }
-    // A scheme's or a side's names; the empty set, which an empty relation's key is, as {}.
+    // A scheme's or a side's names; the empty set, which an empty relation's key is, as {}. A
+    // scheme of more than 100 names is shown as a set is, cut to its first and last names and its
+    // size, since the splits of a wide relation name each part they leave (--emit and the JSON
+    // report give every name).
     std::string list(const IdSet& ids) const {
-        return ids.empty() ? "{}" : shownList(relation_.names, ids);
+        return ids.empty()        ? "{}"
+               : ids.size() > 100 ? shownSet(relation_.names, ids)
+                                  : shownList(relation_.names, ids);
     }
     std::string dependency(const IdSet& lhs, const IdSet& rhs) const {
         return list(lhs) + "->" + list(rhs);
