@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 
 namespace fdpreserve {
@@ -194,10 +195,9 @@ class Group {
 std::vector<Diagnostic> sayEachCauseOnce(std::vector<CausedDiagnostic> found,
                                          std::string_view file) {
     // Each cause's members, and where its diagnostic stands among those said: at its first place.
-    // A cause has few keys (a notation, a control byte) or keys met in file order (the line of
-    // unknown names): a key is sought from the last one of its cause back.
+    // A cause's keys are hashed: the line of unknown names has as many as the file has lines.
     std::vector<std::vector<std::size_t>> groups;
-    std::vector<std::pair<std::string, std::size_t>> keysOf[kCauses];
+    std::unordered_map<std::string, std::size_t> keysOf[kCauses];
     std::vector<std::pair<bool, std::size_t>> order;  // (a group, which) or (own, which found)
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].cause == Cause::own) {
@@ -205,13 +205,10 @@ std::vector<Diagnostic> sayEachCauseOnce(std::vector<CausedDiagnostic> found,
             continue;
         }
         auto& keys = keysOf[static_cast<std::size_t>(found[i].cause)];
-        auto known = std::find_if(keys.rbegin(), keys.rend(),
-                                  [&](const auto& key) { return key.first == found[i].key; });
-        if (known == keys.rend()) {
-            keys.emplace_back(found[i].key, groups.size());
+        const auto [known, isNew] = keys.try_emplace(found[i].key, groups.size());
+        if (isNew) {
             order.emplace_back(true, groups.size());
             groups.emplace_back();
-            known = keys.rbegin();
         }
         groups[known->second].push_back(i);
     }

@@ -56,7 +56,8 @@ PreservationTrace PassTracer::trace(const FunctionalDependency& dependency, std:
         bool added = false;
         std::size_t index = 0;
         for (AttributeSetView scheme : decomposition_) {
-            if (trace.rows.size() == rowLimit) {
+            // Once the file's rows or names are spent, no closure is taken for rows never shown.
+            if (trace.rows.size() == rowLimit || rowsLeft_ == 0 || namesLeft_ == 0) {
                 trace.complete = false;
                 break;
             }

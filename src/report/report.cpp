@@ -26,11 +26,16 @@ std::span<const std::string_view> Report::everyName() {
     return *everyName_;
 }
 
-std::vector<std::string_view> Report::schemeNames(std::size_t index) {
+std::span<const std::string_view> Report::schemeNames(std::size_t index) {
     if (!lookup_) {
         lookup_.emplace(problem_.decomposition);
     }
-    return mergedNames(problem_.names, lookup_->scheme(index), lookupOtherNames_.of(index));
+    if (!lastSchemeNames_ || lastSchemeIndex_ != index) {
+        lastSchemeNames_ =
+            mergedNames(problem_.names, lookup_->scheme(index), lookupOtherNames_.of(index));
+        lastSchemeIndex_ = index;
+    }
+    return *lastSchemeNames_;
 }
 
 SchemeAccount Report::schemeAccount(std::size_t index, AttributeSetView scheme) {

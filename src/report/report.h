@@ -80,8 +80,10 @@ class Report {
     std::span<const std::string_view> everyName();
     std::size_t nameCount() { return everyName().size(); }
 
-    // Every name of scheme `index`, in name order.
-    std::vector<std::string_view> schemeNames(std::size_t index);
+    // Every name of scheme `index`, in name order; valid until the next call. The last scheme
+    // asked is kept, as a report names the same scheme once for each dependency it serves, and
+    // gathering a scheme of 50,000 names each time made a report of a wide scheme quadratic.
+    std::span<const std::string_view> schemeNames(std::size_t index);
 
     // Calls visit(account) for every scheme in file order until a call returns false.
     template <class Visit>
@@ -138,6 +140,8 @@ class Report {
     std::optional<SchemeLookup> lookup_;  // made at the first scheme asked by its index
     OtherNames walkOtherNames_;           // for the schemes as they are walked
     OtherNames lookupOtherNames_;         // for a scheme asked by its index
+    std::size_t lastSchemeIndex_ = 0;     // which scheme lastSchemeNames_ holds, when it holds one
+    std::optional<std::vector<std::string_view>> lastSchemeNames_;
     std::optional<std::vector<std::string_view>> everyName_;
     std::optional<LosslessAccount> lossless_;
     std::optional<AgainstAccount> against_;
