@@ -56,8 +56,7 @@ PreservationTrace PassTracer::trace(const FunctionalDependency& dependency, std:
         bool added = false;
         std::size_t index = 0;
         for (AttributeSetView scheme : decomposition_) {
-            // Once the file's rows or names are spent, no closure is taken for rows never shown.
-            if (trace.rows.size() == rowLimit || rowsLeft_ == 0 || namesLeft_ == 0) {
+            if (trace.rows.size() == rowLimit || rowsLeft_ == 0) {
                 trace.complete = false;
                 break;
             }
@@ -68,6 +67,13 @@ PreservationTrace PassTracer::trace(const FunctionalDependency& dependency, std:
                 if (inResult_[id] != 0) {
                     row.shared.push_back(id);
                 }
+            }
+            // A row that cannot fit the names left ends the trace below: no closure is taken for
+            // it, as a file that spent its names would otherwise take one per dependency.
+            if (row.shared.size() > namesLeft_) {
+                rowsLeft_ = 0;
+                trace.complete = false;
+                break;
             }
             closureOf(row.shared, row.closure);
             for (AttributeId id : row.closure) {
