@@ -380,7 +380,7 @@ class PageTest(unittest.TestCase):
                          "Counterexample"):
             self.assertIn(expected, text)
         rows = item.find_elements(By.CSS_SELECTOR, ".counterexample tbody tr")
-        self.assertEqual([row.text.split() for row in rows], [["t₁", "a", "a", "a"], ["t₂", "b", "a", "b"]])
+        self.assertEqual([row.text.split() for row in rows], [["t₁", "0", "0", "0"], ["t₂", "1", "0", "1"]])
 
     def test_a_preserved_dependency_shows_its_derivation_table(self):
         self.open_page()
