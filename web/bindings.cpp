@@ -1,6 +1,6 @@
-// The WebAssembly module's functions over the library: the result file and the JSON report of a
-// problem given as bytes, and the command line's escaping of a name. web/module_api.js wraps them
-// for JavaScript.
+// The WebAssembly module's functions over the library: the result file, the reports of a problem
+// given as bytes (fdpreserve-explain's and fdpreserve-normalize's), and the command line's
+// escaping of a name. web/module_api.js wraps them for JavaScript.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
@@ -15,13 +15,17 @@
 #include "problem/check_dependency_preservation.h"
 #include "problem/problem.h"
 #include "problem/problem_reader.h"
+#include "problem/relation.h"
 #include "reasoning/preservation_trace.h"
 #include "reasoning/relation_closures.h"
+#include "report/normalization_account.h"
 #include "report/report.h"
 #include "util/byte_source.h"
 #include "util/message.h"
 #include "writers/closure_json.h"
 #include "writers/json_report.h"
+#include "writers/normalization_json.h"
+#include "writers/proposal_problem.h"
 #include "writers/scheme_account_json.h"
 
 namespace {
@@ -120,6 +124,35 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveClosureStepsJson(const char* bytes, s
                                      problem.universe()),
         true);
     return keepAnswer(json);
+}
+
+// The relation's report of the problem in bytes[0, length), exactly as fdpreserve-normalize --json
+// writes it for one file: R is every name of the file, F its dependencies.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveNormalizationJson(const char* bytes,
+                                                             std::size_t length) {
+    const std::string_view file(bytes, length);
+    const std::vector<fdpreserve::Diagnostic> diagnostics =
+        fdpreserve::findDiagnostics(file, fdpreserve::readProblem(file));
+    const fdpreserve::Problem relation = fdpreserve::readRelation(file);
+    std::ostringstream json;
+    fdpreserve::writeNormalizationJson(relation, fdpreserve::accountOfRelation(relation, {}),
+                                       diagnostics, json);
+    return keepAnswer(json);
+}
+
+// The relation's 3NF synthesis (`decomposition` 0) or BCNF decomposition (1) of the problem in
+// bytes[0, length) as a problem file, exactly as fdpreserve-normalize --emit 3nf (or bcnf) prints
+// it.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveProposalProblem(const char* bytes, std::size_t length,
+                                                           std::size_t decomposition) {
+    const std::string_view file(bytes, length);
+    const fdpreserve::Problem relation = fdpreserve::readRelation(file);
+    std::ostringstream problem;
+    fdpreserve::writeProposalProblem(
+        relation, fdpreserve::accountOfRelation(relation, {}),
+        decomposition == 0 ? fdpreserve::Proposal::synthesis : fdpreserve::Proposal::decomposition,
+        file, problem);
+    return keepAnswer(problem);
 }
 
 // printable() of bytes[0, length): a name or a path as the command line shows it, the text that

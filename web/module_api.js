@@ -51,6 +51,18 @@ Module['closureStepsJson'] = function (bytes, index, row) {
   return new TextDecoder().decode(fdpreserveCall(_fdpreserveClosureStepsJson, bytes, [index, row]));
 };
 
+// The relation's report of the problem (every name of it R, its dependencies F), as JSON text:
+// what `fdpreserve-normalize --json` writes for it.
+Module['normalizationJson'] = function (bytes) {
+  return new TextDecoder().decode(fdpreserveCall(_fdpreserveNormalizationJson, bytes));
+};
+
+// The 3NF synthesis ('3nf') or the BCNF decomposition ('bcnf') of the problem's relation as a
+// problem file, as text: what `fdpreserve-normalize --emit 3nf` (or bcnf) prints.
+Module['proposalProblem'] = function (bytes, proposal) {
+  return new TextDecoder().decode(fdpreserveCall(_fdpreserveProposalProblem, bytes, [proposal === 'bcnf' ? 1 : 0]));
+};
+
 // The bytes of a name or path as fdpreserve-explain shows it in its text report and messages
 // (printable ASCII, \xHH escapes and visible UTF-8): what the page's names are held to.
 Module['printable'] = function (bytes) {

@@ -127,7 +127,7 @@ class DocumentWriter {
                 text.words("3NF, not BCNF: ").append(dependency(*analysis.violation));
                 return;
             case NormalForm::none:
-                text.words("none, not 3NF: ").append(dependency(*analysis.violation));
+                text.words("not 3NF: ").append(dependency(*analysis.violation));
                 return;
         }
     }

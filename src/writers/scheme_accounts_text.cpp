@@ -73,7 +73,7 @@ void writeSchemeAccountText(const AttributeNames& names, const SchemeAccount& ac
                 << "\n";
             break;
         case NormalForm::none:
-            out << "none, not 3NF: " << shown(names, *analysis.violation) << ": "
+            out << "not 3NF: " << shown(names, *analysis.violation) << ": "
                 << shownList(names, analysis.violation->lhs) << " is not a key of " << shownNames
                 << " and " << shownName(names.name(analysis.violation->rhs)) << " is in no key\n";
             break;

@@ -49,6 +49,9 @@ except ImportError:
 
 SITE, MODULE, EXAMPLES, NODE, GENERATOR, AXE = (pathlib.Path(arg).resolve() for arg in sys.argv[1:7])
 REPORTS = pathlib.Path(__file__).with_name("reports")
+# What the command-line tools write for the examples and a few generated problems (tool_outputs.py,
+# which the tools' own tests run to keep them true).
+TOOL_OUTPUTS = pathlib.Path(__file__).with_name("tool_outputs")
 VERDICT_OF_WORD = {"fuggosegorzo": "preserved", "nem fugosegorzo": "not preserved"}
 # How long a check of a small problem may take before the test calls it hung: far beyond any
 # real run, so that only a page that never answers fails on it.
@@ -59,16 +62,18 @@ HANG_SECONDS = 60
 # in place of the module's. Every long task of the main thread is kept in window.fdpreserveLongTasks.
 # While window.fdpreserveHeldJobs is an array, the checks given to the workers wait in it instead, as
 # a check that takes long would; window.fdpreserveQuestions counts the questions that the page asks
-# the workers about a report.
+# the workers about a report, and window.fdpreserveAsked keeps them.
 BEFORE_PAGE = """
 (() => {
   const RealWorker = window.Worker;
   window.fdpreserveHeldJobs = null;
   window.fdpreserveQuestions = 0;
+  window.fdpreserveAsked = [];
   window.Worker = class extends RealWorker {
     postMessage(message, ...rest) {
       if (message && message.ask !== undefined) {
         window.fdpreserveQuestions += 1;
+        window.fdpreserveAsked.push(message);
       } else if (Array.isArray(window.fdpreserveHeldJobs)) {
         window.fdpreserveHeldJobs.push(message);
         return;
@@ -375,7 +380,7 @@ class PageTest(unittest.TestCase):
                          "Counterexample"):
             self.assertIn(expected, text)
         rows = item.find_elements(By.CSS_SELECTOR, ".counterexample tbody tr")
-        self.assertEqual([row.text.split() for row in rows], [["t₁", "a", "a", "a"], ["t₂", "b", "a", "b"]])
+        self.assertEqual([row.text.split() for row in rows], [["t₁", "0", "0", "0"], ["t₂", "1", "0", "1"]])
 
     def test_a_preserved_dependency_shows_its_derivation_table(self):
         self.open_page()
@@ -662,6 +667,39 @@ class PageTest(unittest.TestCase):
         self.assertIn("until the row of line 2401 holds a in every column",
                       self.driver.find_element(By.ID, "lossless").text)
 
+    def test_the_page_says_what_the_command_line_says_in_its_words(self):
+        """One vocabulary with fdpreserve-explain: the page once drew counterexamples with a and b
+        (the chase's symbols) where the command line writes 0 and 1, said "neither 3NF nor BCNF"
+        where it says "not 3NF", wrote "1 step make", and showed an empty text as preserved beside
+        a lossy join."""
+        self.open_page()
+        # The counterexample of City,Street->Zip, as fdpreserve-explain draws it: 0 0 0 over 0 0 1.
+        self.set_problem((EXAMPLES / "city-street-zip.txt").read_text(encoding="utf-8"))
+        rows = self.js("return [...document.querySelectorAll('#dependencies .counterexample tbody tr')]"
+                       ".map((row) => [...row.cells].map((cell) => cell.textContent))")
+        self.assertEqual(rows, [["t₁", "0", "0", "0"], ["t₂", "0", "0", "1"]])
+        lost = self.dependency_item(4).text
+        self.assertIn("that scheme is not in BCNF: Zip → City", lost)
+        self.assertIn("1 step makes rows that agree on a dependency's left side agree on its right side",
+                      self.driver.find_element(By.ID, "lossless").text)
+        # Past the names a table holds, the counterexample in the command line's words.
+        names = [f"N{i}" for i in range(45)]
+        self.set_problem(",".join(names[:44]) + "\n" + names[44] + "\n\nN0->N44\n")
+        self.assertIn("One row is 0 for every name, the other 0 for {N0} and 1 for the 44 other names.",
+                      self.dependency_item(4).text)
+        # A scheme below 3NF: A->B holds in A,B,C with B->C, whose B is no key and C in none.
+        self.set_problem("A,B,C\n\nA->B\nB->C\n")
+        badge = self.driver.find_element(By.CSS_SELECTOR, "#scheme-accounts .badge")
+        self.assertEqual(badge.text, "not 3NF")
+        # An empty text: nothing to check, and no join.
+        self.set_problem("")
+        self.assertEqual(self.verdict_text(), "Nothing to check\nThe text holds no schemes and no dependencies.")
+        self.assertFalse(self.driver.find_element(By.ID, "lossless").is_displayed())
+        # Dependencies without schemes: lost, and the join has no row, as the command line says.
+        self.set_problem("\nA->B\n")
+        self.assertIn("There is no scheme, so no row to hold a for every name.",
+                      self.driver.find_element(By.ID, "lossless").text)
+
     def test_a_lossy_join_shows_its_final_tableau(self):
         self.open_page()
         self.use_report("lossy")
@@ -686,7 +724,7 @@ class PageTest(unittest.TestCase):
         self.assertIn("Zip → City", accounts[1])
         self.assertIn("1 key: {Zip}", accounts[1])
         self.assertTrue(all("BCNF" in account for account in accounts))
-        self.assertIn("that scheme is not in BCNF (it is in 3NF)", self.dependency_item(4).text)
+        self.assertIn("that scheme is not in BCNF.", self.dependency_item(4).text)
         # The passes that a report holds are those shown for the dependency in focus, without
         # asking the worker.
         self.dependency_item(5).find_element(By.TAG_NAME, "summary").click()
@@ -697,7 +735,7 @@ class PageTest(unittest.TestCase):
         self.use_report("lossy")
         accounts = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#scheme-accounts > li")]
         self.assertIn("Not worked out: 1 name", accounts[2])
-        self.assertIn("neither 3NF nor BCNF", accounts[3])
+        self.assertIn("not 3NF", accounts[3])
         self.assertIn("Not in BCNF: E → F", accounts[3])
 
     def trace_rows(self):
@@ -806,6 +844,88 @@ class PageTest(unittest.TestCase):
         self.assertIn("not preserved", self.verdict_text())
 
     # ---- where the problem comes from
+
+    # ---- the relation itself
+
+    def relation_questions(self):
+        return self.js("return window.fdpreserveAsked.filter((question) => question.relation !== undefined).length")
+
+    def open_relation(self):
+        """Opens the relation's section and waits until it is drawn."""
+        details = self.driver.find_element(By.ID, "relation-details")
+        if not details.get_attribute("open"):
+            details.find_element(By.TAG_NAME, "summary").click()
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: self.driver.find_elements(By.CSS_SELECTOR, "#relation #decomposition")
+            or "could not" in self.driver.find_element(By.ID, "relation-body").text)
+
+    def test_the_relation_section_agrees_with_fdpreserve_normalize(self):
+        """The section says what fdpreserve-normalize --json reports (as tool_outputs/ keeps it) for
+        the examples and generated problems, asks the worker only once it is opened, and the
+        module writes that very report."""
+        self.open_page()
+        problems = examples() + sorted(TOOL_OUTPUTS.glob("generated-*.txt"))
+        self.set_problem(problems[0].read_text(encoding="utf-8"))
+        self.assertEqual(self.relation_questions(), 0)
+        self.assertTrue(self.driver.find_element(By.ID, "relation").is_displayed())
+        sets = lambda names: "{" + ", ".join(names) + "}"
+        arrow = lambda dependency: ", ".join(dependency["lhs"]) + " → " + ", ".join(dependency["rhs"])
+        for problem in problems:
+            with self.subTest(problem.stem):
+                expected = (TOOL_OUTPUTS / (problem.stem + ".normalize.json")).read_bytes()
+                self.assertEqual(module_answer(problem.read_bytes(), "--normalize"), expected)
+                relation = json.loads(expected)
+                self.set_problem(problem.read_text(encoding="utf-8"))
+                self.open_relation()
+                section = lambda part: self.driver.find_element(By.ID, part).text
+                keys = relation["keys"]
+                self.assertIn(", ".join(sets(key) for key in keys["keys"]), section("keys"))
+                self.assertIn("Prime names: " + sets(keys["prime"]), section("keys"))
+                self.assertIn("Normal form: " + relation["normal_form"]["form"], section("relation"))
+                self.assertIn("Minimal cover: " + ("; ".join(map(arrow, relation["cover"]["minimal"])) or "none"),
+                              section("cover"))
+                self.assertIn("Canonical cover: " + ("; ".join(map(arrow, relation["cover"]["canonical"])) or "none"),
+                              section("cover"))
+                self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#cover .cover-steps li")),
+                                 len([s for s in relation["cover"]["steps"] if s["action"] != "merge"]))
+                synthesis = [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#synthesis .proposal li")]
+                self.assertEqual([item.split(" (")[0] for item in synthesis],
+                                 [sets(scheme["names"]) for scheme in relation["synthesis"]["schemes"]])
+                decomposition = relation["decomposition"]
+                self.assertIn("Schemes: " + "; ".join(sets(scheme["names"]) for scheme in decomposition["schemes"]),
+                              section("decomposition"))
+                for part, checked in (("synthesis", relation["synthesis"]["checked"]), ("decomposition", decomposition["checked"])):
+                    self.assertIn("lossless join" if checked["lossless"] else "lossy join", section(part))
+                    self.assertEqual("preserves every dependency" in section(part), checked["preserving"])
+                lines = [relation["dependencies"][index]["line"] for index in decomposition["lost"]]
+                self.assertEqual([int(item.text.split()[2].rstrip(":")) for item in
+                                  self.driver.find_elements(By.CSS_SELECTOR, "#decomposition .lost li")], lines)
+        # Open, it follows each new problem; a closed one asks nothing.
+        asked = self.relation_questions()
+        self.driver.find_element(By.CSS_SELECTOR, "#relation-details summary").click()
+        self.set_problem("A,B\n\nA->B\n")
+        self.assertEqual(self.relation_questions(), asked)
+
+    def test_check_this_decomposition_puts_the_proposal_in_the_editor(self):
+        """Each proposal's button writes what fdpreserve-normalize --emit writes, as an edit that is
+        checked and that undo takes back."""
+        self.open_page()
+        for problem in (EXAMPLES / "lots-bcnf.txt", TOOL_OUTPUTS / "generated-star.txt"):
+            for part, emit in (("synthesis", "3nf"), ("decomposition", "bcnf")):
+                with self.subTest(problem.stem, proposal=emit):
+                    text = problem.read_text(encoding="utf-8")
+                    expected = (TOOL_OUTPUTS / f"{problem.stem}.emit-{emit}").read_text(encoding="utf-8")
+                    self.assertEqual(module_answer(problem.read_bytes(), "--emit-" + emit).decode("utf-8"), expected)
+                    self.set_problem(text)
+                    self.open_relation()
+                    checks = self.checks_started()
+                    self.driver.find_element(By.CSS_SELECTOR, f"#{part} .check-proposal").click()
+                    WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+                    self.wait_until_checked()
+                    self.assertEqual(self.editor_text(), expected)
+                    self.assertEqual(self.result_text(), shown(module_answer(expected.encode(), "--result-file").decode(), True))
+                    self.driver.find_element(By.ID, "problem").send_keys(Keys.CONTROL, "z")
+                    self.assertEqual(self.editor_text(), text)
 
     def test_opening_a_file_checks_its_own_bytes(self):
         self.open_page()
@@ -1065,7 +1185,8 @@ class PageTest(unittest.TestCase):
         path.write_text("A,B\n\nA->" + ",".join(f"x{i}" for i in range(1, count + 1)) + "\n", encoding="utf-8")
         self.assert_responsive("50,000 unknown names on one line", *self.open_and_measure(path))
         self.assertEqual(self.diagnostic_lines(), [3])
-        self.assertIn(f"({count} places)", self.driver.find_element(By.ID, "diagnostics").text)
+        self.assertIn(f"also at 3:7, 3:10, 3:13, 3:16, 3:19, 3:22, 3:25, 3:28 and {count - 9} more places",
+                      self.driver.find_element(By.ID, "diagnostics").text)
         self.assertEqual(self.driver.find_element(By.ID, "diagnostics-note").text,
                          f"The editor marks the first 2000 of the {count} places that they point at.")
         self.assertLessEqual(self.js("return document.querySelectorAll('#problem .cm-lintRange-warning').length"), 2000)
@@ -1121,8 +1242,9 @@ class PageTest(unittest.TestCase):
         # 248 kB before the module decided the report's facts of presentation itself (the
         # two-scheme reason among them, which the page once worked out in JavaScript): 251 kB;
         # with the warnings for other notations, comment lines and the relation beside its
-        # parts: 259 kB; with warnings merged over their places and paged: 271 kB. The bar leaves room
-        # for what the page still has to show.
+        # parts: 259 kB; with warnings merged over their places and paged: 271 kB; with the passes and
+        # quick fixes: 281 kB; with the relation itself (its code compiled for size, the module
+        # linked with -Oz): 300.0 kB, at the bar.
         page = (SITE / "index.html").read_bytes()
         packed = len(gzip.compress(page, 9))
         print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)
@@ -1172,6 +1294,28 @@ class PageTest(unittest.TestCase):
                                         {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
         else:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_on_a_phone_the_verdict_shows_without_scrolling_after_an_edit(self):
+        """At 390 by 844 the verdict once began at y = 798, below ten warnings a screen further
+        down. Slips of one cause fold into one warning, as the command line folds them."""
+        self.phone_sized(True)
+        try:
+            self.open_page()
+            for label, text in (("an example", (EXAMPLES / "lots-bcnf.txt").read_text(encoding="utf-8")),
+                                ("a blank after every comma of ten lines",
+                                 "".join(f"A{i}, B{i}\n" for i in range(10)) + "\n" + "".join(f"A{i}->B{i}\n" for i in range(10))),
+                                ("ten warnings of ten causes", "A,B,C\n\n" + "".join(f"A->x{i}\nB->y{i}\n" for i in range(5)))):
+                with self.subTest(label):
+                    self.set_problem(text)
+                    self.assertEqual(self.js("return window.scrollY"), 0)
+                    bottom = self.js("return document.getElementById('verdict').getBoundingClientRect().bottom")
+                    self.assertLessEqual(bottom, self.js("return window.innerHeight"), label)
+            self.set_problem("".join(f"A{i}, B{i}\n" for i in range(10)) + "\n" + "".join(f"A{i}->B{i}\n" for i in range(10)))
+            items = self.driver.find_elements(By.CSS_SELECTOR, "#diagnostics > li")
+            self.assertEqual(len(items), 1)
+            self.assertIn("also at 2:4, 3:4, 4:4, 5:4, 6:4, 7:4, 8:4, 9:4 and 11 more places", items[0].text)
+        finally:
+            self.phone_sized(False)
 
     def test_a_phone_sized_window_needs_no_sideways_scrolling(self):
         self.phone_sized(True)
@@ -1234,6 +1378,11 @@ class PageTest(unittest.TestCase):
                         self.assertEqual(self.serious_violations(), [])
                 self.dependency_item(4).find_element(By.CSS_SELECTOR, ".line-link").click()
                 with self.subTest("the editor with a line marked", dark=dark):
+                    self.assertEqual(self.serious_violations(), [])
+                self.js("window.fdpreserveReportTransform = null;")
+                self.set_problem((EXAMPLES / "lots-bcnf.txt").read_text(encoding="utf-8"))
+                self.open_relation()
+                with self.subTest("the relation itself", dark=dark):
                     self.assertEqual(self.serious_violations(), [])
         finally:
             self.prefer_dark(False)

@@ -408,6 +408,23 @@ TEST(WriteTextReport, WholeReports) {
          "  bN a symbol that rows share, \xc2\xb7 a symbol of one row):\n"
          "    line  \\x22\\x22  A  \\x5cx22\\x5cx22\n"
          "    1     a         a  \xc2\xb7\n"},
+        {"a scheme below 3NF says so, with the dependency that shows it, and never \"none\"",
+         "A,B,C\n\nA->B\nB->C\n",
+         "1 scheme, 3 names, 2 dependencies, 0 lost: preserved\n"
+         "\n"
+         "the scheme A,B,C (line 1)\n"
+         "  projected dependencies:\n"
+         "    A->B\n"
+         "    B->C\n"
+         "  keys: {A}\n"
+         "  normal form: not 3NF: B->C: B is not a key of A,B,C and C is in no key\n"
+         "\n"
+         "line 3: A->B is preserved: the scheme A,B,C (line 1) holds it\n"
+         "\n"
+         "line 4: B->C is preserved: the scheme A,B,C (line 1) holds it\n"
+         "\n"
+         "lossless join: yes\n"
+         "  row 1 holds a for every name from the start: its scheme holds them all\n"},
         {"empty problem: the summary alone", "",
          "0 schemes, 0 names, 0 dependencies, 0 lost: preserved\n"
          "\n"

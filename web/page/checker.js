@@ -118,7 +118,9 @@ export function createChecker(workerSource, onAnswer, onStatus) {
       latestJob += 1;
       startedAt = performance.now();
       for (const lane of lanes) {
-        if (lane.busy) {
+        // A question still being answered (the relation of a large problem can take seconds) is
+        // about the report before: it gives way as a check does.
+        if (lane.busy || (lane === lanes[0] && questions.size > 0)) {
           replace(lane);
         }
         lane.job = latestJob;

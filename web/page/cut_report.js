@@ -9,7 +9,9 @@
 // (createReportAccess): schemeAt(i) for what came, schemesIn(from, to) for a page, which asks the
 // worker. The passes of one dependency, and the steps of a closure among them, are never sent
 // with the report: the access asks the worker for them (passesOf, closureSteps), which works them
-// out from the problem's bytes that it keeps beside the report. A worker that holds no report of
+// out from the problem's bytes that it keeps beside the report; so are the relation's report
+// (fdpreserve-normalize's, cut as relationForPage says) and the problem file of one of its
+// proposals, only when the page asks for them. A worker that holds no report of
 // that check (it was stopped or failed, and replaced) answers with an error, and the access fails
 // with its message: it never asks twice.
 
@@ -106,11 +108,42 @@
  * @typedef {ExplanationAnswer | ResultFileAnswer | FailedAnswer} CheckAnswer
  */
 /**
+ * Two sides of a dependency of the relation's report.
+ * @typedef {{lhs: Names, rhs: Names}} Sides
+ */
+/**
+ * What the relation's report says of a proposal: whether its join is lossless, whether it
+ * preserves F, and the weakest normal form of its schemes ("BCNF", "3NF", "none"; null when one
+ * was past the budget).
+ * @typedef {{lossless: boolean, preserving: boolean, normal_form: string | null}} ProposalCheck
+ */
+/**
+ * A step of the minimal cover, the textbook's way: `action` "split", "extraneous", "redundant" or
+ * "merge"; `dependency` indexes the report's dependencies; `closure` for extraneous and redundant.
+ * @typedef {{action: string, dependency: number, lhs: Names, rhs: Names, names: Names, closure?: Names}} CoverStep
+ */
+/**
+ * The relation's report, as fdpreserve-normalize --json writes it (docs/normalize.md), parsed; as
+ * sent to the page, each list past SENT_RELATION_ITEMS cut to its first ones, with its length in
+ * `counts` under the list's path ("cover.steps", ...), and neither `dependencies` (the check's
+ * report has the same, in the same order) nor `closures`, which the page does not show.
+ * @typedef {{format_version: number, relation: Names, dependencies?: {line: number, lhs: Names, rhs: Names}[],
+ *            closures?: {of: Names, closure: Names}[], keys: {worked_out: boolean, keys: Names[], prime: Names},
+ *            cover: {minimal: Sides[], canonical: Sides[], steps: CoverStep[]},
+ *            normal_form: {form: string, certain: boolean, violation?: Sides},
+ *            synthesis: {schemes: {names: Names, from: number[], key: boolean}[], checked: ProposalCheck},
+ *            decomposition: {schemes: {names: Names}[], splits: {scheme: Names, violation: Sides, into: Names[],
+ *                            violates: boolean, dropped: Names[]}[], lost: number[], exact: boolean,
+ *                            worked_out: boolean, checked: ProposalCheck},
+ *            counts?: Object<string, number>}} RelationReport
+ */
+/**
  * What the page asks the worker about a report: items [from, to) of one of its lists, the passes
- * of dependency `passes` (its index), or the steps of the closure in row `row` of the passes of
- * dependency `closure`.
+ * of dependency `passes` (its index), the steps of the closure in row `row` of the passes of
+ * dependency `closure`, the relation's report, or the problem file of its proposal `proposal`
+ * (the 3NF synthesis or the BCNF decomposition, as fdpreserve-normalize --emit writes it).
  * @typedef {{list: 'schemes' | 'diagnostics', from: number, to: number} | {passes: number}
- *           | {closure: number, row: number}} Query
+ *           | {closure: number, row: number} | {relation: true} | {proposal: '3nf' | 'bcnf'}} Query
  */
 /**
  * A question to the worker about the report of check `job`, numbered by `ask`. The reply is
@@ -126,7 +159,9 @@
 /**
  * The module's calls that answer questions (web/module_api.js).
  * @typedef {{traceJson: (bytes: Uint8Array, index: number) => string,
- *            closureStepsJson: (bytes: Uint8Array, index: number, row: number) => string}} QuestionModule
+ *            closureStepsJson: (bytes: Uint8Array, index: number, row: number) => string,
+ *            normalizationJson: (bytes: Uint8Array) => string,
+ *            proposalProblem: (bytes: Uint8Array, proposal: '3nf' | 'bcnf') => string}} QuestionModule
  */
 
 // A report with at most this many schemes keeps them all.
@@ -143,6 +178,44 @@ const SENT_NAMES = 5000;
 // (editor.js), so these bound both the message and the marks.
 export const SENT_DIAGNOSTICS = 2000;
 export const SENT_PLACES = 2000;
+// Items of each list of the relation's report sent; the view says how many more there are.
+export const SENT_RELATION_ITEMS = 500;
+
+/**
+ * The worker's side: the relation's report `relation` cut for the page (RelationReport).
+ * @param {RelationReport} relation
+ * @returns {RelationReport}
+ */
+export function relationForPage(relation) {
+  /** @type {Object<string, number>} */
+  const counts = {};
+  /**
+   * @template T
+   * @param {string} path
+   * @param {T[]} list
+   * @returns {T[]}
+   */
+  const cut = (path, list) => {
+    if (list.length <= SENT_RELATION_ITEMS) {
+      return list;
+    }
+    counts[path] = list.length;
+    return list.slice(0, SENT_RELATION_ITEMS);
+  };
+  const {cover, synthesis, decomposition} = relation;
+  return {
+    format_version: relation.format_version,
+    relation: cut('relation', relation.relation),
+    keys: {...relation.keys, keys: cut('keys.keys', relation.keys.keys), prime: cut('keys.prime', relation.keys.prime)},
+    cover: {minimal: cut('cover.minimal', cover.minimal), canonical: cut('cover.canonical', cover.canonical),
+            steps: cut('cover.steps', cover.steps)},
+    normal_form: relation.normal_form,
+    synthesis: {...synthesis, schemes: cut('synthesis.schemes', synthesis.schemes)},
+    decomposition: {...decomposition, schemes: cut('decomposition.schemes', decomposition.schemes),
+                    splits: cut('decomposition.splits', decomposition.splits), lost: cut('decomposition.lost', decomposition.lost)},
+    counts,
+  };
+}
 
 /**
  * `diagnostic` with at most SENT_PLACES places (and `place_count` when it had more).
@@ -278,6 +351,12 @@ export function answerQuestion(question, held, module) {
       const steps = JSON.parse(module.closureStepsJson(held.bytes, question.closure, question.row));
       return Array.isArray(steps.steps) ? {ask, answer: steps} : {ask, error: 'the passes have no such row'};
     }
+    if ('relation' in question) {
+      return {ask, answer: relationForPage(JSON.parse(module.normalizationJson(held.bytes)))};
+    }
+    if ('proposal' in question) {
+      return {ask, answer: module.proposalProblem(held.bytes, question.proposal)};
+    }
   } catch (error) {
     return {ask, error: 'the worker could not answer: ' + String(error instanceof Error ? error.message : error)};
   }
@@ -376,7 +455,9 @@ function arrayWithHoles(items, count) {
  *            schemesIn: (from: number, to: number) => Promise<Scheme[]>,
  *            diagnosticsIn: (from: number, to: number) => Promise<Diagnostic[]>,
  *            passesOf: (index: number) => Promise<Passes>,
- *            closureSteps: (index: number, row: number) => Promise<ClosureSteps>}} ReportAccess
+ *            closureSteps: (index: number, row: number) => Promise<ClosureSteps>,
+ *            relation: () => Promise<RelationReport>,
+ *            proposal: (which: '3nf' | 'bcnf') => Promise<string>}} ReportAccess
  */
 
 /**
@@ -440,6 +521,10 @@ export function createReportAccess(pageReport, ask) {
   const askPasses = askedOnce(ask);
   /** @type {(key: string, query: Query) => Promise<ClosureSteps>} */
   const askClosure = askedOnce(ask);
+  /** @type {(key: string, query: Query) => Promise<RelationReport>} */
+  const askRelation = askedOnce(ask);
+  /** @type {(key: string, query: Query) => Promise<string>} */
+  const askProposal = askedOnce(ask);
   return {
     report: {...pageReport, schemes: schemes.items, diagnostics: sentDiagnostics},
     cut: pageReport.scheme_count !== undefined || pageReport.diagnostic_count !== undefined,
@@ -455,5 +540,7 @@ export function createReportAccess(pageReport, ask) {
       return held !== null ? Promise.resolve(held) : askPasses(String(index), {passes: index});
     },
     closureSteps: (index, row) => askClosure(index + ':' + row, {closure: index, row}),
+    relation: () => askRelation('relation', {relation: true}),
+    proposal: (which) => askProposal(which, {proposal: which}),
   };
 }

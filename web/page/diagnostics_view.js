@@ -12,9 +12,31 @@ import {correctionsOf} from './quick_fix.js';
 import {plural} from './words.js';
 
 const DIAGNOSTICS_PER_PAGE = 100;
+// How many other places of a slip are named before the rest are only counted, as on the command line.
+const NAMED_PLACES = 8;
 
 /** @typedef {import('./cut_report.js').Diagnostic} Diagnostic */
 /** @typedef {import('./cut_report.js').ReportAccess} ReportAccess */
+
+/**
+ * The other places of a slip made at several, as fdpreserve-explain folds them under one warning:
+ * "also at 1:6, 2:3 and 5 more places", or null for a slip made once.
+ * @param {Diagnostic} diagnostic
+ * @returns {string | null}
+ */
+export function otherPlaces(diagnostic) {
+  const places = (diagnostic.places || []).slice(1);
+  const count = (diagnostic.place_count ?? places.length + 1) - 1;
+  if (count <= 0) {
+    return null;
+  }
+  const named = places.slice(0, NAMED_PLACES).map((place) => `${place.line}:${place.column}`);
+  const rest = count - named.length;
+  if (rest > 0) {
+    return `also at ${named.join(', ')} and ${rest} more ${rest === 1 ? 'place' : 'places'}`;
+  }
+  return 'also at ' + (named.length === 1 ? named[0] : named.slice(0, -1).join(', ') + ' and ' + named[named.length - 1]);
+}
 
 /**
  * @param {Diagnostic} diagnostic
@@ -23,7 +45,7 @@ const DIAGNOSTICS_PER_PAGE = 100;
  * @param {(diagnostic: Diagnostic) => void} onFix
  */
 function diagnosticItem(diagnostic, exact, onGoToLine, onFix) {
-  const places = diagnostic.place_count ?? (diagnostic.places ? diagnostic.places.length : 0);
+  const places = otherPlaces(diagnostic);
   return el(
     'li', {class: 'diagnostic', 'data-line': diagnostic.line, 'data-kind': diagnostic.kind},
     el('button', {type: 'button', class: 'line-link', disabled: !exact,
@@ -31,8 +53,8 @@ function diagnosticItem(diagnostic, exact, onGoToLine, onFix) {
                   onclick: () => onGoToLine(diagnostic.line)},
        `line ${diagnostic.line}:${diagnostic.column}`),
     ' ', el('span', {class: 'diagnostic-text'}, escapedText(diagnostic.message)), ' ',
-    places > 0 ? el('span', {class: 'diagnostic-places'}, `(${places} places) `) : null,
     el('code', {class: 'kind'}, diagnostic.kind),
+    places !== null ? el('div', {class: 'diagnostic-places'}, places) : null,
     diagnostic.hint ? el('div', {class: 'diagnostic-hint'}, 'Hint: ' + escapedText(diagnostic.hint)) : null,
     // Over bytes that the editor does not hold, the corrections' offsets are the file's: no fix.
     correctionsOf(diagnostic).length > 0

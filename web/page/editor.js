@@ -245,6 +245,14 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
       }
     },
 
+    // Puts `text` in place of the editor's text as one edit of the user's: undo takes it back, and
+    // the text is checked again as after typing.
+    writeText(text) {
+      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text}, selection: {anchor: 0},
+                     userEvent: 'input.replace', scrollIntoView: true});
+      view.focus();
+    },
+
     // Moves the cursor to the start of line `number`, scrolls it into view, marks it and focuses
     // the editor.
     goToLine(number) {

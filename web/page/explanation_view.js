@@ -25,15 +25,15 @@ export function reachedNames(dependency) {
   return namesInOrder([dependency.lhs, ...dependency.steps.map((step) => step.adds)]);
 }
 
-// Two rows that agree exactly on the reached names. `allNames`: the problem's names in name order,
+// Two rows that agree exactly on the reached names: 0 and 0 where they agree, 0 and 1 where they
+// differ, as fdpreserve-explain draws them (a and b are the chase's symbols). `allNames`: the problem's names in name order,
 // or null when there are too many to send; `nameCount`: how many.
 function counterexample(dependency, allNames, nameCount) {
   const reached = new Set(dependency.reached);
   const missing = new Set(dependency.missing);
   if (allNames === null || nameCount > COUNTEREXAMPLE_TABLE_NAMES) {
-    return el('p', {}, 'Row t₁ holds a in every column; row t₂ holds a in the columns of ',
-              nameSetNode(dependency.reached), ' and b in the other ',
-              plural(nameCount - reached.size, 'name', 'names'), '.');
+    return el('p', {}, 'One row is 0 for every name, the other 0 for ', nameSetNode(dependency.reached),
+              ' and 1 for the ', plural(nameCount - reached.size, 'other name', 'other names'), '.');
   }
   const cellClass = (name) => (missing.has(name) ? 'missing' : reached.has(name) ? 'reached' : null);
   const row = (label, valueOf) => el('tr', {}, el('th', {scope: 'row'}, label),
@@ -43,17 +43,25 @@ function counterexample(dependency, allNames, nameCount) {
                el('thead', {}, el('tr', {}, el('th', {scope: 'col'}, 'row'),
                                   allNames.map((name) => el('th', {scope: 'col', class: cellClass(name)},
                                                             nameNode(name))))),
-               el('tbody', {}, row('t₁', () => 'a'), row('t₂', (name) => (reached.has(name) ? 'a' : 'b')))));
+               el('tbody', {}, row('t₁', () => '0'), row('t₂', (name) => (reached.has(name) ? '0' : '1')))));
 }
 
-// "; that scheme is not in BCNF" after a repair, when the report says its normal form.
+// The repair's normal form as fdpreserve-explain says it, when the report has it: "; that scheme
+// is in BCNF", or which form it misses and the dependency that shows it.
 function repairNormalForm(dependency) {
   const form = dependency.repair_normal_form;
   if (form === undefined) {
     return [];
   }
-  return form === 'BCNF' ? ['; that scheme is in BCNF']
-    : ['; that scheme is not in BCNF', form === '3NF' ? ' (it is in 3NF)' : ' (nor in 3NF)'];
+  if (form === null) {
+    return [`; that scheme is not worked out: ${plural(dependency.repair.length, 'name', 'names')}`];
+  }
+  if (form === 'BCNF') {
+    return ['; that scheme is in BCNF'];
+  }
+  const violation = dependency.repair_violation;
+  return [form === '3NF' ? '; that scheme is not in BCNF' : '; that scheme is not in 3NF',
+          violation ? [': ', dependencyNode(violation)] : []];
 }
 
 function lostExplanation(dependency, schemes, allNames, nameCount) {
@@ -174,6 +182,13 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
 
   function renderVerdict() {
     const total = report.dependencies.length;
+    if (total === 0 && (report.scheme_count ?? report.schemes.length) === 0) {
+      // fdpreserve-explain's warning for it says the same.
+      elements.verdict.className = 'verdict empty';
+      elements.verdict.replaceChildren(el('span', {class: 'verdict-word'}, 'Nothing to check'),
+                                       el('span', {class: 'verdict-detail'}, 'The text holds no schemes and no dependencies.'));
+      return;
+    }
     const preserved = report.verdict === 'preserved';
     let detail;
     if (!preserved) {

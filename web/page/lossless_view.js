@@ -39,8 +39,8 @@ function chaseSteps(report, lossless) {
   const listed = lossless.steps || [];
   const stepCount = lossless.step_count ?? listed.length;
   return [
-    el('p', {}, `The chase: a row per scheme, a in its own columns. ${plural(stepCount, 'step', 'steps')} `,
-       'make rows that agree on a dependency\'s left side agree on its right side, until the row of ',
+    el('p', {}, `The chase: a row per scheme, a in its own columns. ${plural(stepCount, 'step makes', 'steps make')} `,
+       'rows that agree on a dependency\'s left side agree on its right side, until the row of ',
        rowLabel(report.schemes, lossless.row), ' holds a in every column.'),
     listed.length === 0 ? null : el('div', {class: 'grid-scroll', tabindex: 0, role: 'region', 'aria-label': 'Chase steps'},
       el('table', {class: 'chase-steps'},
@@ -119,7 +119,9 @@ export function createLosslessView(section, heading, body) {
     // `names`: every name of the problem in name order, or null when there are too many to send;
     // `nameCount`: how many.
     show(report, names, nameCount) {
-      const lossless = report ? report.lossless : undefined;
+      // An empty text has no join to speak of: its verdict says that there is nothing to check.
+      const empty = report && report.dependencies.length === 0 && (report.scheme_count ?? report.schemes.length) === 0;
+      const lossless = report && !empty ? report.lossless : undefined;
       section.hidden = lossless === undefined;
       if (lossless === undefined) {
         body.replaceChildren();
@@ -137,7 +139,8 @@ export function createLosslessView(section, heading, body) {
           ? el('p', {}, 'No scheme holds ', nameSetNode(uncovered),
                lossless.uncovered_count > uncovered.length ? ` and ${lossless.uncovered_count - uncovered.length} more names` : '',
                ': no row of the join can hold a there, so the join is lossy whatever the dependencies.') : null,
-        ...(lossless.lossless ? chaseSteps(report, lossless) : [
+        ...(lossless.lossless ? chaseSteps(report, lossless) : (report.scheme_count ?? report.schemes.length) === 0 ? [
+          el('p', {}, 'There is no scheme, so no row to hold a for every name.')] : [
           el('p', {}, 'The final tableau satisfies every dependency, yet no row holds a in every column, while ',
              'the join of its projections holds the row of a\'s.'),
           tableau(report, lossless, names, nameCount)]),

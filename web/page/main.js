@@ -15,6 +15,7 @@ import {createExplanationView} from './explanation_view.js';
 import {createLosslessView} from './lossless_view.js';
 import {createReportAccess} from './cut_report.js';
 import {createProblemInput} from './problem_input.js';
+import {createRelationView} from './relation_view.js';
 import {createResultFileView} from './result_file_view.js';
 import {createSchemeGrid} from './scheme_grid.js';
 import {createSchemesView} from './schemes_view.js';
@@ -66,8 +67,16 @@ const diagnosticsView = createDiagnosticsView(
    pager: byId('diagnostics-pager'), previous: byId('previous-diagnostics-page'), next: byId('next-diagnostics-page'),
    position: byId('diagnostics-page-position')}, goToLine, applyFix);
 const traceView = createTraceView({section: byId('trace'), body: byId('trace-body')});
-const staleMarks = createStaleMarks(['diagnostics-box', 'dependencies-section', 'lossless', 'picture-section', 'trace', 'schemes']
-  .map(byId));
+// A proposal of the relation goes into the editor as an edit of the user's, which undo takes back.
+const relationView = createRelationView(
+  {section: byId('relation'), details: /** @type {HTMLDetailsElement} */ (byId('relation-details')), body: byId('relation-body')},
+  (text) => {
+    if (reportIsCurrent()) {
+      editor.writeText(text);
+    }
+  });
+const staleMarks = createStaleMarks(['diagnostics-box', 'dependencies-section', 'lossless', 'picture-section', 'trace', 'schemes',
+                                     'relation'].map(byId));
 let currentReport = null;
 let currentNames = null;
 let currentNameCount = 0;
@@ -107,6 +116,7 @@ function showExplanation(answer) {
   diagnosticsView.show(access, exact, marked);
   schemesView.show(access);
   traceView.show(access);
+  relationView.show(access);
   explanation.show(currentReport, currentNames, currentNameCount);
   losslessView.show(currentReport, currentNames, currentNameCount);
   resultFile.showJson(answer.json);
@@ -127,6 +137,7 @@ function clearReport() {
   diagnosticsView.show(null, false, 0);
   schemesView.show(null);
   traceView.show(null);
+  relationView.show(null);
   explanation.clear();
   losslessView.show(null);
   schemeGrid.show(null);

@@ -15,7 +15,8 @@ function hasAccount(scheme) {
 }
 
 function normalFormText(form) {
-  return form === 'none' ? 'neither 3NF nor BCNF' : form;
+  // The report's "none": below 3NF, as fdpreserve-explain's text says it.
+  return form === 'none' ? 'not 3NF' : form;
 }
 
 function schemeAccount(scheme, onGoToLine) {

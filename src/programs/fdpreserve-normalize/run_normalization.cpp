@@ -16,7 +16,6 @@
 #include "programs/front/json_line.h"
 #include "programs/front/problem_file.h"
 #include "programs/front/standard_output.h"
-#include "reading/problem_blocks.h"
 #include "reading/reading_rules.h"
 #include "report/normalization_account.h"
 #include "util/json_string.h"
@@ -27,6 +26,7 @@
 #include "writers/normalization_document.h"
 #include "writers/normalization_json.h"
 #include "writers/normalization_text.h"
+#include "writers/proposal_problem.h"
 #include "writers/shown_names.h"
 #include "writers/text_diagnostics.h"
 #include "writers/text_summary.h"
@@ -230,28 +230,6 @@ std::optional<std::vector<IdSet>> askedSets(const std::vector<std::string_view>&
     return sets;
 }
 
-// The proposal as a problem file: a scheme per line, an empty line, then the file's own
-// dependency lines as it writes them.
-void writeProposal(const Problem& relation, const std::vector<IdSet>& schemes,
-                   std::string_view file, std::ostream& out) {
-    for (const IdSet& scheme : schemes) {
-        bool first = true;
-        for (AttributeId id : scheme) {
-            out << (first ? "" : ",") << relation.names.name(id);
-            first = false;
-        }
-        out << "\n";
-    }
-    out << "\n";
-    ProblemBlocks lines(file);
-    BlockLine line;
-    while (lines.next(line) && line.role != LineRole::endOfDependencies) {
-        if (line.role == LineRole::dependency) {
-            out << line.text << "\n";
-        }
-    }
-}
-
 std::string summaryOf(std::string_view shownFile, const NormalizationAccount& account,
                       const Problem& relation, std::optional<std::size_t> warnings) {
     std::string line = summaryFileName(shownFile);
@@ -323,15 +301,10 @@ int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& ou
         const NormalizationAccount account = accountOfRelation(relation, *asked);
         doing = "writing the report";
         if (line.emit != Emit::none) {
-            std::vector<IdSet> schemes;
-            if (line.emit == Emit::synthesis) {
-                for (const SynthesizedScheme& scheme : account.synthesis) {
-                    schemes.push_back(scheme.names);
-                }
-            } else {
-                schemes = account.decomposition.schemes;
-            }
-            writeProposal(relation, schemes, bytes, out);
+            writeProposalProblem(
+                relation, account,
+                line.emit == Emit::synthesis ? Proposal::synthesis : Proposal::decomposition, bytes,
+                out);
         } else if (document != nullptr) {
             writeNormalizationDocument(shownFile, relation, account,
                                        line.noWarnings ? std::vector<Diagnostic>() : diagnostics,
