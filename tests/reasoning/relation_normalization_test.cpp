@@ -175,7 +175,7 @@ TEST(KeysOfRelation, PastTheBudgetTheKeysFoundAreKeys) {
     EXPECT_TRUE(all.workedOut);
     EXPECT_EQ(all.keys.size(), 32U);
     const RelationKeys some =
-        keysOfRelation(relation.problem.dependencies, relation.universe(), 60);
+        keysOfRelation(relation.problem.dependencies, relation.universe(), 150);
     EXPECT_FALSE(some.workedOut);
     EXPECT_LT(some.keys.size(), 32U);
     EXPECT_FALSE(some.keys.empty());

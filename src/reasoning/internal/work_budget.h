@@ -15,9 +15,10 @@ class WorkBudget {
 
     // The units of one closure under `dependencies` dependencies: a closure may look at each.
     static std::size_t closureCost(std::size_t dependencies) { return 1 + dependencies / 256; }
-    // The units of `steps` elementary steps (a name looked at, a dependency counted off), about
-    // a hundred to a microsecond: for work paid after it is done, by what it took.
-    static std::size_t unitsOfSteps(std::size_t steps) { return 1 + steps / 128; }
+    // The units of `steps` elementary steps (a name looked at, a dependency counted off with a
+    // search of its lhs), about eight to a microsecond as measured on closures over thousands of
+    // dependencies: for work paid after it is done, by what it took.
+    static std::size_t unitsOfSteps(std::size_t steps) { return 1 + steps / 8; }
 
     // Takes `units`; false, taking nothing, once they are more than what is left.
     bool spend(std::size_t units) {
