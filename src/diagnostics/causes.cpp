@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 
 namespace fdpreserve {
@@ -195,9 +194,11 @@ class Group {
 std::vector<Diagnostic> sayEachCauseOnce(std::vector<CausedDiagnostic> found,
                                          std::string_view file) {
     // Each cause's members, and where its diagnostic stands among those said: at its first place.
-    // A cause's keys are hashed: the line of unknown names has as many as the file has lines.
+    // A cause has few keys (a notation, a control byte), or keys met in file order (the line of
+    // unknown names, as many as the file has lines): there a key is its cause's last one or new,
+    // and a search would make a file of 100,000 such lines quadratic.
     std::vector<std::vector<std::size_t>> groups;
-    std::unordered_map<std::string, std::size_t> keysOf[kCauses];
+    std::vector<std::pair<std::string, std::size_t>> keysOf[kCauses];
     std::vector<std::pair<bool, std::size_t>> order;  // (a group, which) or (own, which found)
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].cause == Cause::own) {
@@ -205,10 +206,15 @@ std::vector<Diagnostic> sayEachCauseOnce(std::vector<CausedDiagnostic> found,
             continue;
         }
         auto& keys = keysOf[static_cast<std::size_t>(found[i].cause)];
-        const auto [known, isNew] = keys.try_emplace(found[i].key, groups.size());
-        if (isNew) {
+        const auto same = [&](const auto& key) { return key.first == found[i].key; };
+        auto known = found[i].cause == Cause::unknownNamesOfLine
+                         ? (!keys.empty() && same(keys.back()) ? keys.rbegin() : keys.rend())
+                         : std::find_if(keys.rbegin(), keys.rend(), same);
+        if (known == keys.rend()) {
+            keys.emplace_back(found[i].key, groups.size());
             order.emplace_back(true, groups.size());
             groups.emplace_back();
+            known = keys.rbegin();
         }
         groups[known->second].push_back(i);
     }
