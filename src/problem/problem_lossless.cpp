@@ -48,7 +48,7 @@ std::vector<std::uint8_t> schemesHoldingEveryOtherName(const Problem& problem) {
     return holding;
 }
 
-LosslessJoin decideLosslessJoin(const Problem& problem) {
+LosslessJoin decideLosslessJoin(const Problem& problem, Deadline* deadline) {
     // Worked out only when some row holds a for every name with an id.
     std::vector<std::uint8_t> complete;
     const std::function<bool(std::size_t)> completeRow = [&](std::size_t row) {
@@ -58,7 +58,7 @@ LosslessJoin decideLosslessJoin(const Problem& problem) {
         return static_cast<bool>(complete[row]);
     };
     return decideLosslessJoin(problem.decomposition, problem.dependencies, problem.universe(),
-                              completeRow);
+                              completeRow, deadline);
 }
 
 }  // namespace fdpreserve

@@ -6,6 +6,7 @@
 
 #include "reasoning/lossless_join.h"
 #include "reasoning/problem.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -14,7 +15,7 @@ namespace fdpreserve {
 // can end with a for every name.
 std::vector<std::uint8_t> schemesHoldingEveryOtherName(const Problem& problem);
 
-// decideLosslessJoin over R = every name of the problem.
-LosslessJoin decideLosslessJoin(const Problem& problem);
+// decideLosslessJoin over R = every name of the problem, under `deadline` when given.
+LosslessJoin decideLosslessJoin(const Problem& problem, Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

@@ -72,8 +72,12 @@ struct TakenStep {
 class Chase {
   public:
     Chase(const Decomposition& decomposition, const DependencyList& dependencies,
-          std::size_t universe, const std::function<bool(std::size_t)>& completeRow)
-        : decomposition_(decomposition), universe_(universe), completeRow_(completeRow) {
+          std::size_t universe, const std::function<bool(std::size_t)>& completeRow,
+          Deadline* deadline)
+        : decomposition_(decomposition),
+          universe_(universe),
+          completeRow_(completeRow),
+          deadline_(deadline) {
         for (const FunctionalDependency& dependency : dependencies) {
             dependencies_.push_back(dependency);
             depNames_.insert(depNames_.end(), dependency.lhs.begin(), dependency.lhs.end());
@@ -385,6 +389,7 @@ class Chase {
     void chase() {
         for (std::size_t next = 0; next < work_.size() && finishedRow_ == kNone; ++next) {
             const auto [row, dependency] = work_[next];
+            spendTime(deadline_, 1);
             examine(row, dependency);
         }
         work_.clear();
@@ -695,6 +700,7 @@ class Chase {
     const Decomposition& decomposition_;
     const std::size_t universe_;
     const std::function<bool(std::size_t)>& completeRow_;
+    Deadline* deadline_;
     std::vector<FunctionalDependency> dependencies_;
     std::vector<AttributeId> depNames_;               // every name of a dependency, ascending
     std::vector<std::vector<std::uint32_t>> lhsUse_;  // per dependency name: the lhs that hold it
@@ -726,8 +732,9 @@ class Chase {
 
 LosslessJoin decideLosslessJoin(const Decomposition& decomposition,
                                 const DependencyList& dependencies, std::size_t universe,
-                                const std::function<bool(std::size_t)>& completeRow) {
-    return Chase(decomposition, dependencies, universe, completeRow).run();
+                                const std::function<bool(std::size_t)>& completeRow,
+                                Deadline* deadline) {
+    return Chase(decomposition, dependencies, universe, completeRow, deadline).run();
 }
 
 TwoSchemeReason twoSchemeReason(const Decomposition& decomposition,

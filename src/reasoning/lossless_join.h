@@ -11,6 +11,7 @@
 #include "attributes/attribute_names.h"
 #include "reasoning/decomposition.h"
 #include "reasoning/dependency_list.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -83,9 +84,12 @@ struct LosslessJoin {
 // and only such a row can end with a for every name. It is asked only of rows that hold a for
 // every id, or that hold every name that the dependencies lying in a scheme cannot derive, which
 // most problems have none of.
+//
+// The chase counts a unit against `deadline`, when given, for every row it looks at anew.
 LosslessJoin decideLosslessJoin(const Decomposition& decomposition,
                                 const DependencyList& dependencies, std::size_t universe,
-                                const std::function<bool(std::size_t)>& completeRow = {});
+                                const std::function<bool(std::size_t)>& completeRow = {},
+                                Deadline* deadline = nullptr);
 
 // The textbook's short reason for two schemes R1 and R2: the closure of their common names under
 // the dependencies holds R1 - R2 (`determinesFirstRest`), R2 - R1 (`determinesSecondRest`),

@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "reasoning/internal/switchable_closure.h"
+#include "reasoning/internal/work_budget.h"
 
 namespace fdpreserve {
 
-MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe) {
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
+                          Deadline* deadline) {
     MinimalCover cover;
+    const std::size_t cost = internal::WorkBudget::closureCost(dependencies.size());
     // Every list the steps go through is equivalent to the given one, so the closures of the
     // split and extraneous steps are taken under it.
     internal::SwitchableClosure underList(dependencies, universe);
@@ -25,6 +28,7 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
         }
         for (AttributeId name : rhs) {
             if (std::binary_search(lhs.begin(), lhs.end(), name)) {
+                spendTime(deadline, cost);
                 underList.close(lhs);
                 cover.steps.push_back(CoverStep{CoverAction::redundant,
                                                 index,
@@ -45,6 +49,7 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
         for (std::size_t i = 0; i < part.lhs.size() && part.lhs.size() > 1;) {
             rest = part.lhs;
             rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            spendTime(deadline, cost);
             underList.close(rest, target);
             if (!underList.reached(target)) {
                 ++i;
@@ -64,6 +69,7 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const CoverDependency& part = parts[i];
         underParts.setEnabled(i, false);
+        spendTime(deadline, cost);
         underParts.close(part.lhs, part.rhs.front());
         if (!underParts.reached(part.rhs.front())) {
             underParts.setEnabled(i, true);

@@ -6,6 +6,7 @@
 
 #include "reasoning/dependency_list.h"
 #include "reasoning/relation_closures.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -52,7 +53,9 @@ struct MinimalCover {
     friend bool operator==(const MinimalCover&, const MinimalCover&) = default;
 };
 
-// Polynomial: a closure per lhs name and per dependency. Every id must be below `universe`.
-MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe);
+// Polynomial: a closure per lhs name and per dependency, each counting against `deadline` when
+// given. Every id must be below `universe`.
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
+                          Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

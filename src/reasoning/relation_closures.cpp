@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "reasoning/internal/switchable_closure.h"
+#include "reasoning/internal/work_budget.h"
 
 namespace fdpreserve {
 
@@ -18,8 +19,9 @@ ClosureWithSteps closureWithSteps(const IdSet& start, const DependencyList& depe
 }
 
 std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependencies,
-                                                  std::size_t universe) {
+                                                  std::size_t universe, Deadline* deadline) {
     internal::SwitchableClosure closure(dependencies, universe);
+    const std::size_t cost = internal::WorkBudget::closureCost(dependencies.size());
     std::map<IdSet, std::size_t> seen;
     std::vector<ClosureWithSteps> closures;
     for (const FunctionalDependency& dependency : dependencies) {
@@ -28,6 +30,7 @@ std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependen
             continue;
         }
         seen.emplace(lhs, closures.size());
+        spendTime(deadline, cost);
         closure.close(lhs);
         closures.push_back(ClosureWithSteps{std::move(lhs), closure.sortedClosure(), {}});
     }

@@ -7,6 +7,7 @@
 
 #include "attributes/attribute_names.h"
 #include "reasoning/dependency_list.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -37,8 +38,10 @@ ClosureWithSteps closureWithSteps(const IdSet& start, const DependencyList& depe
                                   std::size_t universe);
 
 // The closure of each distinct lhs of the list, in order of first appearance (steps empty).
-// Linear in the list per distinct lhs at most; what lhs share is computed once.
+// Linear in the list per distinct lhs at most; what lhs share is computed once. Each closure
+// counts against `deadline` when given.
 std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependencies,
-                                                  std::size_t universe);
+                                                  std::size_t universe,
+                                                  Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

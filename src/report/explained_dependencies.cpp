@@ -20,11 +20,16 @@ std::size_t bytesHeldBy(const DependencyExplanation& explanation) {
 
 }  // namespace
 
-ExplainedDependencies::ExplainedDependencies(const Problem& problem, std::size_t keptBytes)
+ExplainedDependencies::ExplainedDependencies(const Problem& problem, std::size_t keptBytes,
+                                             Deadline* deadline)
     : problem_(problem), explainer_(problem) {
+    // An explanation may look at every dependency and every scheme that can add a name; counted
+    // in the units of a closure.
+    const std::size_t cost = 1 + (problem.dependencies.size() + problem.decomposition.size()) / 256;
     std::size_t keptSoFar = 0;
     bool keeping = true;
     for (const FunctionalDependency& dependency : problem.dependencies) {
+        spendTime(deadline, cost);
         DependencyExplanation explanation = explainer_.explain(dependency);
         ++explanationsMade_;
         lostCount_ += explanation.preserved ? 0 : 1;

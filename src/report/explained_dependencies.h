@@ -7,6 +7,7 @@
 
 #include "problem/problem.h"
 #include "reasoning/explanation.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -24,9 +25,11 @@ class ExplainedDependencies {
     // holds twenty times that, and is small beside a problem whose explanations outgrow it.
     static constexpr std::size_t kDefaultKeptBytes = std::size_t{64} << 20;
 
-    // Explains every dependency of `problem`, which must outlive this object.
+    // Explains every dependency of `problem`, which must outlive this object; the first pass
+    // counts against `deadline` when given, the walks never do.
     explicit ExplainedDependencies(const Problem& problem,
-                                   std::size_t keptBytes = kDefaultKeptBytes);
+                                   std::size_t keptBytes = kDefaultKeptBytes,
+                                   Deadline* deadline = nullptr);
 
     std::size_t lostCount() const { return lostCount_; }
     bool allPreserved() const { return lostCount_ == 0; }

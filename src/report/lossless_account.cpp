@@ -59,8 +59,8 @@ ChaseStepEffects effectsOf(const ChaseStep& step) {
     return effects;
 }
 
-LosslessAccount::LosslessAccount(const Problem& problem)
-    : problem_(problem), answer_(decideLosslessJoin(problem)) {
+LosslessAccount::LosslessAccount(const Problem& problem, Deadline* deadline)
+    : problem_(problem), answer_(decideLosslessJoin(problem, deadline)) {
     if (problem.decomposition.size() == 2 && answer_.uncovered.empty()) {
         twoSchemes_ = twoSchemeAccount(problem);
     }

@@ -13,6 +13,7 @@
 #include "problem/problem.h"
 #include "problem/scheme_names.h"
 #include "reasoning/lossless_join.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -50,8 +51,8 @@ struct TwoSchemeAccount {
 
 class LosslessAccount {
   public:
-    // Decides the join of `problem`, which must outlive the account.
-    explicit LosslessAccount(const Problem& problem);
+    // Decides the join of `problem`, which must outlive the account, under `deadline` when given.
+    explicit LosslessAccount(const Problem& problem, Deadline* deadline = nullptr);
 
     bool lossless() const { return answer_.lossless; }
     // The chase's own certificate: `uncovered`, the `row` of a when lossless, the cells changed.

@@ -34,7 +34,8 @@ std::size_t searchBudget(const Problem& relation) {
 
 }  // namespace
 
-ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes) {
+ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes,
+                            Deadline* deadline) {
     Problem proposal;
     proposal.names = relation.names;
     for (const IdSet& scheme : schemes) {
@@ -49,12 +50,14 @@ ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& s
     proposal.otherNameBits.assign((schemes.size() + 63) / 64, 0);
 
     ProposalCheck check;
-    check.lossless =
-        decideLosslessJoin(proposal.decomposition, proposal.dependencies, proposal.universe())
-            .lossless;
+    check.lossless = decideLosslessJoin(proposal.decomposition, proposal.dependencies,
+                                        proposal.universe(), {}, deadline)
+                         .lossless;
     Explainer explainer(proposal);
+    const std::size_t cost = 1 + (proposal.dependencies.size() + schemes.size()) / 256;
     std::size_t index = 0;
     for (const FunctionalDependency& dependency : proposal.dependencies) {
+        spendTime(deadline, cost);
         if (!explainer.explain(dependency).preserved) {
             check.lost.push_back(index);
         }
@@ -74,17 +77,18 @@ ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& s
     return check;
 }
 
-NormalizationAccount accountOfRelation(const Problem& relation, const std::vector<IdSet>& asked) {
+NormalizationAccount accountOfRelation(const Problem& relation, const std::vector<IdSet>& asked,
+                                       Deadline* deadline) {
     const DependencyList& dependencies = relation.dependencies;
     const std::size_t universe = relation.universe();
     NormalizationAccount account;
-    account.closures = closuresOfLeftSides(dependencies, universe);
+    account.closures = closuresOfLeftSides(dependencies, universe, deadline);
     for (const IdSet& set : asked) {
         account.asked.push_back(closureWithSteps(set, dependencies, universe));
     }
     const std::size_t budget = searchBudget(relation);
     account.keys = keysOfRelation(dependencies, universe, budget);
-    account.cover = minimalCover(dependencies, universe);
+    account.cover = minimalCover(dependencies, universe, deadline);
     account.normalForm = normalFormOfRelation(dependencies, account.cover, account.keys, universe);
     // Any key will do, and those found are keys even past the budget.
     const IdSet key = !account.keys.keys.empty() ? account.keys.keys.front()
@@ -94,9 +98,9 @@ NormalizationAccount accountOfRelation(const Problem& relation, const std::vecto
     for (const SynthesizedScheme& scheme : account.synthesis) {
         synthesized.push_back(scheme.names);
     }
-    account.synthesisCheck = checkProposal(relation, synthesized);
+    account.synthesisCheck = checkProposal(relation, synthesized, deadline);
     account.decomposition = decomposeIntoBcnf(dependencies, universe, budget, budget);
-    account.decompositionCheck = checkProposal(relation, account.decomposition.schemes);
+    account.decompositionCheck = checkProposal(relation, account.decomposition.schemes, deadline);
     return account;
 }
 

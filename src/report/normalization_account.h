@@ -13,6 +13,7 @@
 #include "reasoning/relation_normal_form.h"
 #include "reasoning/scheme_analysis.h"
 #include "reasoning/synthesis.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -42,10 +43,14 @@ struct NormalizationAccount {
 };
 
 // Works out the whole account of `relation`, with the closures of `asked` (sets of its ids) and
-// their steps.
-NormalizationAccount accountOfRelation(const Problem& relation, const std::vector<IdSet>& asked);
+// their steps. The work that no budget bounds (the closures, the cover, the checks) counts
+// against `deadline` when given, which throws DeadlineReached past it.
+NormalizationAccount accountOfRelation(const Problem& relation, const std::vector<IdSet>& asked,
+                                       Deadline* deadline = nullptr);
 
-// The checks of one proposal of schemes (each ascending) for `relation`.
-ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes);
+// The checks of one proposal of schemes (each ascending) for `relation`, under `deadline` as
+// accountOfRelation.
+ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes,
+                            Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

@@ -7,10 +7,10 @@
 namespace fdpreserve {
 
 Report::Report(const Problem& problem, std::vector<Diagnostic> diagnostics, PassTrace passTrace,
-               std::size_t keptExplanationBytes)
+               std::size_t keptExplanationBytes, Deadline* deadline)
     : problem_(problem),
       diagnostics_(std::move(diagnostics)),
-      explained_(problem, keptExplanationBytes),
+      explained_(problem, keptExplanationBytes, deadline),
       analyzer_(problem.dependencies, problem.universe()),
       walkOtherNames_(problem),
       lookupOtherNames_(problem) {
@@ -77,9 +77,9 @@ DependencyAccount Report::dependencyAccount(std::size_t index,
     return account;
 }
 
-const LosslessAccount& Report::lossless() {
+const LosslessAccount& Report::lossless(Deadline* deadline) {
     if (!lossless_) {
-        lossless_.emplace(problem_);
+        lossless_.emplace(problem_, deadline);
     }
     return *lossless_;
 }

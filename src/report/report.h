@@ -20,6 +20,7 @@
 #include "report/lossless_account.h"
 #include "report/pass_trace.h"
 #include "report/scheme_lookup.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -59,9 +60,11 @@ struct DependencyAccount {
 // tell the same story). The lossless join may be asked for at any time; it is decided once.
 class Report {
   public:
-    // `problem` must outlive the report.
+    // `problem` must outlive the report. Every dependency is explained here, counting against
+    // `deadline` when given (which throws DeadlineReached past it).
     Report(const Problem& problem, std::vector<Diagnostic> diagnostics, PassTrace passTrace,
-           std::size_t keptExplanationBytes = ExplainedDependencies::kDefaultKeptBytes);
+           std::size_t keptExplanationBytes = ExplainedDependencies::kDefaultKeptBytes,
+           Deadline* deadline = nullptr);
 
     const Problem& problem() const { return problem_; }
     const AttributeNames& names() const { return problem_.names; }
@@ -119,8 +122,9 @@ class Report {
         });
     }
 
-    // The lossless join, decided at the first ask.
-    const LosslessAccount& lossless();
+    // The lossless join, decided at the first ask, under `deadline` when given: a run with a
+    // time limit asks before it writes anything, so that the writing never meets the deadline.
+    const LosslessAccount& lossless(Deadline* deadline = nullptr);
 
     // The comparison with the assignment, made by the run before the report (since it gives
     // warnings); null without one.

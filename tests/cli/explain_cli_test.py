@@ -1066,6 +1066,91 @@ class SeveralFiles(ExplainTestCase):
                 self.assertEqual(result.returncode, status)
 
 
+def many_dependencies(count):
+    """A problem whose explanations count enough work to read the clock: `count` dependencies
+    A1,Ai->A(i+1) under one scheme of every name, all preserved."""
+    names = ",".join("A%d" % i for i in range(1, count + 2))
+    dependencies = "".join("A1,A%d->A%d\n" % (i, i + 1) for i in range(1, count + 1))
+    return ("%s\n\n%s" % (names, dependencies)).encode()
+
+
+def broken_chain(length):
+    """A chain of two-name schemes without its middle link: few explanations, but a chase that
+    touches every row again and again before it finds the join lossy."""
+    schemes = "".join("A%d,A%d\n" % (i, i + 1) for i in range(1, length))
+    links = "".join("A%d->A%d\n" % (i, i + 1) for i in range(length - 1, 0, -1)
+                    if i != length // 2)
+    return ("%s\n%s" % (schemes, links)).encode()
+
+
+class TimeLimit(ExplainTestCase):
+    """A limit of 0 stops exactly the files whose work reaches the first reading of the clock (a
+    thousand units, about a millisecond): a large file always, a small one never, so these
+    tests are deterministic and time nothing."""
+
+    def batch(self):
+        small = self.write("small.txt", b"A,B\nB,C\n\nA->B\nB->C\n")
+        lost = self.write("lost.txt", (EXAMPLES / "abc-split-on-a.txt").read_bytes())
+        large = self.write("large.txt", many_dependencies(3000))
+        return small, large, lost
+
+    def test_a_file_past_the_limit_is_unfinished_and_the_others_reported_in_full(self):
+        small, large, lost = self.batch()
+        message = (b"fdpreserve-explain: problem file '%s' unfinished: time limit of 0 s reached "
+                   b"while explaining the dependencies\n" % large.encode())
+        cases = [("text", []), ("summary", ["--summary"]), ("json lines", ["--json-lines"]),
+                 ("markdown", ["--format=markdown"])]
+        for label, options in cases:
+            with self.subTest(label):
+                limited = self.explain(*options, "--time-limit", "0", small, large, lost)
+                unlimited = self.explain(*options, small, lost)
+                self.assertEqual(limited.returncode, 2)
+                self.assertEqual(limited.stderr, message)
+                if label == "summary":
+                    lines = limited.stdout.split(b"\n")
+                    self.assertEqual(lines.pop(1), b"%s: unfinished: time limit of 0 s reached "
+                                     b"while explaining the dependencies" % large.encode())
+                    self.assertEqual(b"\n".join(lines), unlimited.stdout)
+                elif label == "json lines":
+                    lines = limited.stdout.split(b"\n")
+                    record = self.parsed_record(lines.pop(1))
+                    self.assertEqual(record, {
+                        "file": large,
+                        "error": {"kind": "time-limit", "message": message[20:-1].decode()},
+                        "done": {"warnings": 0}})
+                    self.assertEqual(b"\n".join(lines), unlimited.stdout)
+                else:
+                    self.assertEqual(limited.stdout, unlimited.stdout)
+
+    def test_a_file_stopped_in_the_chase_says_its_verdict(self):
+        path = self.write("broken.txt", broken_chain(300))
+        result = self.explain("--json-lines", "--time-limit=0", path)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"while deciding the lossless join\n", result.stderr)
+        record = self.parsed_record(result.stdout)
+        self.assertEqual(record["done"], {"warnings": 0, "verdict": "preserved", "lost": 0})
+        summary = self.explain("--summary", "--time-limit", "0", path)
+        self.assertEqual(summary.stdout, b"%s: unfinished: time limit of 0 s reached while "
+                         b"deciding the lossless join; preserved\n" % path.encode())
+
+    def test_a_limit_not_reached_changes_nothing(self):
+        small, large, lost = self.batch()
+        for options in ([], ["--summary"], ["--json-lines"], ["--format=latex"]):
+            with self.subTest(options=options):
+                limited = self.explain(*options, "--time-limit", "600.5", small, large, lost)
+                unlimited = self.explain(*options, small, large, lost)
+                self.assertEqual(limited.returncode, unlimited.returncode)
+                self.assertEqual(limited.stdout, unlimited.stdout)
+
+    def test_a_limit_that_is_not_seconds(self):
+        for given in (["--time-limit"], ["--time-limit="], ["--time-limit", "-1"],
+                      ["--time-limit", "two"], ["--time-limit", "1e3"],
+                      ["--time-limit", ".5"], ["--time-limit", "5."], ["--time-limit", "2s"]):
+            with self.subTest(given=given):
+                result = self.explain("a.txt", *given)
+                self.assert_trouble(result, b"--time-limit needs seconds, such as 2 or 0.5")
+
+
 class OutOfMemory(ExplainTestCase):
     """Running out of memory is trouble: one line saying what the run was doing, status 2."""
 

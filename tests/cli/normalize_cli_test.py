@@ -164,6 +164,31 @@ class CommandLine(NormalizeTestCase):
         text = run([NORMALIZE, *paths]).stdout.decode()
         self.assertEqual(re.findall(r"^==> (.*) <==$", text, re.M), paths)
 
+    def test_a_file_past_the_time_limit_is_unfinished_and_the_others_reported_in_full(self):
+        # A limit of 0 stops the work that reaches the first reading of the clock, which the
+        # closures of a thousand left sides under as many dependencies do, and a small file's
+        # never does: deterministic, and nothing is timed.
+        names = ",".join("A%d" % i for i in range(1, 1002))
+        links = "".join("A%d->A%d\n" % (i, i + 1) for i in range(1, 1001))
+        large = self.write("large.txt", ("%s\n\n%s" % (names, links)).encode())
+        small = [self.write("a.txt", CHAIN), self.write("b.txt", b"A,B\n\nA->B\n")]
+        message = (b"fdpreserve-normalize: problem file '%s' unfinished: time limit of 0 s "
+                   b"reached while working out the relation\n" % large.encode())
+        for options in ([], ["--summary"], ["--json"]):
+            with self.subTest(options=options):
+                limited = run([NORMALIZE, *options, "--time-limit", "0", small[0], large, small[1]])
+                unlimited = run([NORMALIZE, *options, *small])
+                self.assertEqual(limited.returncode, 2)
+                self.assertEqual(limited.stderr, message)
+                lines = limited.stdout.split(b"\n")
+                if options == ["--summary"]:
+                    self.assertEqual(lines.pop(1), b"%s: unfinished: time limit of 0 s reached "
+                                     b"while working out the relation" % large.encode())
+                self.assertEqual(b"\n".join(lines), unlimited.stdout)
+        result = run([NORMALIZE, "--time-limit=soon", small[0]])
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"--time-limit needs seconds, such as 2 or 0.5, not 'soon'", result.stderr)
+
     def test_help_and_version(self):
         self.assertTrue(run([NORMALIZE, "--help"]).stdout.startswith(b"Usage: fdpreserve-normalize"))
         self.assertRegex(run([NORMALIZE, "--version"]).stdout, rb"^fdpreserve-normalize \d")

@@ -23,10 +23,12 @@
 #include "programs/front/json_line.h"
 #include "programs/front/problem_file.h"
 #include "programs/front/standard_output.h"
+#include "programs/front/time_limit.h"
 #include "report/against_account.h"
 #include "report/mismatch_diagnostics.h"
 #include "report/report.h"
 #include "util/byte_source.h"
+#include "util/deadline.h"
 #include "util/file_byte_source.h"
 #include "util/file_stream_buf.h"
 #include "util/growing_array.h"
@@ -77,7 +79,12 @@ std::string usageText() {
         "                 its place, instead of its report (the file itself is left as it is)\n"
         "  --trace        add, for every dependency, the passes of the textbook's test: every\n"
         "                 scheme of every pass, until a pass adds nothing (at most 1000 rows)\n"
-        "  --against ASSIGNMENT\n"
+        "  --time-limit SECONDS\n"
+        "                 give each FILE at most SECONDS (such as 2 or 0.5) to be worked out;\n"
+        "                 a file that takes longer is left unfinished, said on standard error,\n"
+        "                 in its --summary line and its --json-lines record, and the next file\n"
+        "                 follows. A report once begun is always written whole\n"
+        "  --against ASSIGNMENT"
         "                 compare each FILE with the problem file ASSIGNMENT: the same names\n"
         "                 and dependencies that imply each other; each difference is a warning\n"
         "                 (assignment-mismatch), and the report ends with the differences\n"
@@ -88,7 +95,8 @@ std::string usageText() {
         "Exit status: the worst over the files, 2 over 3 over 1 over 0: 0 when every dependency\n"
         "is preserved, 1 when at least one is lost, 3 with --strict when a file has a warning, 2\n"
         "for trouble (wrong usage, a problem file or an assignment that cannot be opened or read,\n"
-        "standard output that cannot be written, memory that runs out).\n");
+        "a file left unfinished at the time limit, standard output that cannot be written, memory\n"
+        "that runs out).\n");
     return usage;
 }
 
@@ -125,6 +133,7 @@ struct CommandLine {
     std::vector<std::string_view> paths;
     PassTrace passTrace = PassTrace::omitted;
     std::optional<std::string_view> against;  // the assignment's path
+    std::optional<TimeLimit> timeLimit;       // for each file
 };
 
 // The command line, or nothing after a message saying what is wrong with it. Options may stand
@@ -181,6 +190,19 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.noWarnings = true;
         } else if (argument == "--trace") {
             line.passTrace = PassTrace::included;
+        } else if (argument == "--time-limit" || argument.starts_with("--time-limit=")) {
+            std::string_view seconds;
+            if (argument == "--time-limit") {
+                seconds = i + 1 == argc ? std::string_view() : std::string_view(argv[++i]);
+            } else {
+                seconds = argument.substr(std::string_view("--time-limit=").size());
+            }
+            line.timeLimit = parseTimeLimit(seconds);
+            if (!line.timeLimit) {
+                reportFailure(kProgram, "--time-limit needs seconds, such as 2 or 0.5, not '" +
+                                            printable(seconds) + "'" + usageHint);
+                return std::nullopt;
+            }
         } else if (argument == "--against" || argument.starts_with("--against=")) {
             std::string_view path;
             if (argument == "--against") {
@@ -273,6 +295,27 @@ std::string correctedFile(std::string_view file, const std::vector<Diagnostic>& 
     return corrected;
 }
 
+// The --summary line of a file left unfinished at the time limit: "FILE: unfinished: time limit
+// of 2 s reached while DOING", then the verdict when every dependency was explained, and the
+// number of warnings as a finished file's line has it.
+void writeUnfinishedSummaryLine(std::string_view shownFile, std::string_view reason,
+                                const UnfinishedWork& done, bool noWarnings, std::ostream& out) {
+    std::string summary = summaryFileName(shownFile);
+    summary.append(": unfinished: ").append(reason);
+    if (done.lost) {
+        summary.append(*done.lost == 0 ? "; preserved" : "; not preserved: ");
+        if (*done.lost != 0) {
+            summary.append(std::to_string(*done.lost)).append(" lost");
+        }
+    }
+    if (!noWarnings && done.warnings != 0) {
+        summary.append(", ")
+            .append(std::to_string(done.warnings))
+            .append(done.warnings == 1 ? " warning" : " warnings");
+    }
+    out << summary << '\n';
+}
+
 // Reads, explains and reports the problem file `path`, the `index`th of the command line, and
 // returns its status; trouble is said on standard error.
 int explainFile(const CommandLine& line, std::size_t index, const Assignment* assignment,
@@ -288,6 +331,14 @@ int explainFile(const CommandLine& line, std::size_t index, const Assignment* as
     // report may be out already when the writing runs out.
     std::string_view doing = "reading the problem file";
     bool recordBegun = false;
+    // With a time limit, everything that no budget bounds is worked out before the report begins,
+    // so that a file either gets its whole report or none.
+    std::optional<Deadline> deadline;
+    if (line.timeLimit) {
+        deadline.emplace(line.timeLimit->startFile());
+    }
+    Deadline* const limit = deadline ? &*deadline : nullptr;
+    UnfinishedWork done;
     try {
         FileTrouble trouble;
         const std::optional<ReadFile> read = readProblemAt(path, "problem file", trouble);
@@ -312,13 +363,20 @@ int explainFile(const CommandLine& line, std::size_t index, const Assignment* as
             addMismatchDiagnostics(*against, read->bytes(), diagnostics);
         }
         const std::size_t warnings = diagnostics.size();
+        done.warnings = warnings;
         doing = "explaining";
         if (line.noWarnings && document != nullptr) {
             diagnostics.clear();
         }
-        Report report(problem, std::move(diagnostics), line.passTrace);
+        Report report(problem, std::move(diagnostics), line.passTrace,
+                      ExplainedDependencies::kDefaultKeptBytes, limit);
+        done.lost = report.lostCount();
         if (against) {
             report.setAgainst(std::move(*against));
+        }
+        if (limit != nullptr) {
+            doing = "deciding the lossless join";
+            report.lossless(limit);
         }
         // Explanations that did not fit the budget are made again as the report walks them, so
         // from here on that is part of the writing.
@@ -356,6 +414,18 @@ int explainFile(const CommandLine& line, std::size_t index, const Assignment* as
             return kExitDiagnostics;
         }
         return report.allPreserved() ? kExitAllPreserved : kExitSomeLost;
+    } catch (const DeadlineReached&) {
+        const std::string reason = limitReached(
+            *line.timeLimit,
+            doing == "explaining" ? std::string_view("explaining the dependencies") : doing);
+        const std::string message = unfinishedMessage(shownFile, reason);
+        reportFailure(kProgram, message);
+        if (line.format == Format::jsonLines) {
+            writeUnfinishedRecord(out, shownFile, message, done);
+        } else if (line.summary) {
+            writeUnfinishedSummaryLine(shownFile, reason, done, line.noWarnings, out);
+        }
+        return kExitTrouble;
     } catch (const std::bad_alloc&) {
         reportOutOfMemory(kProgram, doing);
         if (line.format == Format::jsonLines) {

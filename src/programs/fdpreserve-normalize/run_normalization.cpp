@@ -16,8 +16,10 @@
 #include "programs/front/json_line.h"
 #include "programs/front/problem_file.h"
 #include "programs/front/standard_output.h"
+#include "programs/front/time_limit.h"
 #include "reading/reading_rules.h"
 #include "report/normalization_account.h"
+#include "util/deadline.h"
 #include "util/json_string.h"
 #include "util/message.h"
 #include "util/version.h"
@@ -72,14 +74,20 @@ std::string usageText() {
         "  --strict         exit with status 3 when a file has a warning (and none has trouble)\n"
         "  --no-warnings    leave the warnings out of the text, Markdown and LaTeX reports and\n"
         "                   the summary lines\n"
+        "  --time-limit SECONDS\n"
+        "                   give each FILE at most SECONDS (such as 2 or 0.5) to be worked out;\n"
+        "                   a file that takes longer is left unfinished, said on standard error\n"
+        "                   and in its --summary line, and the next file follows. A report once\n"
+        "                   begun is always written whole\n"
         "  -h, --help       show this text\n"
         "  --version        show the version\n"
         "  --               every argument after it is a path\n"
         "\n"
         "Exit status: the worst over the files, 2 over 3 over 1 over 0: 0 when R is in BCNF, 1\n"
         "when it is not, 3 with --strict when a file has a warning, 2 for trouble (wrong usage,\n"
-        "a problem file that cannot be read, names for --closure that the file lacks, standard\n"
-        "output that cannot be written, memory that runs out).\n");
+        "a problem file that cannot be read, names for --closure that the file lacks, a file left\n"
+        "unfinished at the time limit, standard output that cannot be written, memory that runs\n"
+        "out).\n");
     return usage;
 }
 
@@ -96,6 +104,7 @@ struct CommandLine {
     bool noWarnings = false;
     std::vector<std::string_view> closures;  // the --closure texts
     std::vector<std::string_view> paths;
+    std::optional<TimeLimit> timeLimit;  // for each file
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; nothing when it is missing.
@@ -171,6 +180,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             } else {
                 return refuse(what ? "unknown proposal '" + printable(*what) + "': 3nf or bcnf"
                                    : std::string("--emit needs a proposal: 3nf or bcnf"));
+            }
+        } else if (isOption(argument, "--time-limit")) {
+            const std::optional<std::string_view> seconds =
+                optionValue(argument, "--time-limit", argc, argv, i);
+            line.timeLimit = seconds ? parseTimeLimit(*seconds) : std::nullopt;
+            if (!line.timeLimit) {
+                return refuse(seconds ? "--time-limit needs seconds, such as 2 or 0.5, not '" +
+                                            printable(*seconds) + "'"
+                                      : std::string("--time-limit needs seconds, such as 2"));
             }
         } else if (argument == "--summary") {
             line.summary = true;
@@ -280,6 +298,11 @@ int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& ou
     const bool several = line.paths.size() > 1;
     std::ostream& out = output.stream();
     std::string_view doing = "reading the problem file";
+    std::optional<Deadline> deadline;
+    if (line.timeLimit) {
+        deadline.emplace(line.timeLimit->startFile());
+    }
+    std::size_t warnings = 0;
     try {
         FileTrouble trouble;
         const std::optional<ProblemFile> file = readProblemFile(path, "problem file", trouble);
@@ -291,6 +314,7 @@ int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& ou
         // The warnings are those of the decomposition report, read its way.
         const Problem problem = readProblem(bytes);
         std::vector<Diagnostic> diagnostics = findDiagnostics(bytes, problem);
+        warnings = diagnostics.size();
         const Problem relation = readRelation(bytes);
         const std::optional<std::vector<IdSet>> asked =
             askedSets(line.closures, relation, shownFile);
@@ -298,7 +322,8 @@ int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& ou
             return kTrouble;
         }
         doing = "working out the relation";
-        const NormalizationAccount account = accountOfRelation(relation, *asked);
+        const NormalizationAccount account =
+            accountOfRelation(relation, *asked, deadline ? &*deadline : nullptr);
         doing = "writing the report";
         if (line.emit != Emit::none) {
             writeProposalProblem(
@@ -337,6 +362,20 @@ int normalizeFile(const CommandLine& line, std::size_t index, StandardOutput& ou
             return kWarned;
         }
         return account.normalForm.form == RelationForm::boyceCodd ? kInBcnf : kNotInBcnf;
+    } catch (const DeadlineReached&) {
+        const std::string reason = limitReached(*line.timeLimit, doing);
+        reportFailure(kProgram, unfinishedMessage(shownFile, reason));
+        if (line.summary) {
+            std::string summary = summaryFileName(shownFile);
+            summary.append(": unfinished: ").append(reason);
+            if (!line.noWarnings && warnings != 0) {
+                summary.append(", ")
+                    .append(std::to_string(warnings))
+                    .append(warnings == 1 ? " warning" : " warnings");
+            }
+            out << summary << '\n';
+        }
+        return kTrouble;
     } catch (const std::bad_alloc&) {
         reportOutOfMemory(kProgram, doing);
         return kTrouble;

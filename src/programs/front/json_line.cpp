@@ -1,6 +1,8 @@
 // JsonLineBuf: each write filtered into a small buffer, then passed on in one piece.
 #include "programs/front/json_line.h"
 
+#include <string>
+
 #include "util/json_string.h"
 
 namespace fdpreserve {
@@ -43,6 +45,24 @@ void writeErrorRecord(std::ostream& out, std::string_view file, std::string_view
     appendJsonString(record, kind);
     record += ", \"message\": ";
     appendJsonString(record, message);
+    record += "}}\n";
+    out << record;
+}
+
+void writeUnfinishedRecord(std::ostream& out, std::string_view file, std::string_view message,
+                           const UnfinishedWork& done) {
+    std::string record = "{\"file\": ";
+    appendJsonString(record, file);
+    record += ", \"error\": {\"kind\": \"time-limit\", \"message\": ";
+    appendJsonString(record, message);
+    record.append("}, \"done\": {\"warnings\": ").append(std::to_string(done.warnings));
+    if (done.lost) {
+        record
+            .append(*done.lost == 0 ? ", \"verdict\": \"preserved\""
+                                    : ", \"verdict\": \"not preserved\"")
+            .append(", \"lost\": ")
+            .append(std::to_string(*done.lost));
+    }
     record += "}}\n";
     out << record;
 }

@@ -1,6 +1,8 @@
 // JSON Lines: the JSON report squeezed onto one line, and the record of a file without one.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -34,5 +36,18 @@ class JsonLineBuf : public std::streambuf {
 // {"file": FILE, "error": {"kind": KIND, "message": MESSAGE}}.
 void writeErrorRecord(std::ostream& out, std::string_view file, std::string_view kind,
                       std::string_view message);
+
+// What a file that reached the time limit had worked out: how many warnings it has, and how many
+// dependencies it loses once every one was explained.
+struct UnfinishedWork {
+    std::size_t warnings = 0;
+    std::optional<std::size_t> lost;
+};
+
+// Writes the JSON Lines record of a file that reached the time limit, and its line end:
+// {"file": FILE, "error": {"kind": "time-limit", "message": MESSAGE}, "done": {"warnings": N}},
+// "done" ending with "verdict" and "lost" when the dependencies were all explained.
+void writeUnfinishedRecord(std::ostream& out, std::string_view file, std::string_view message,
+                           const UnfinishedWork& done);
 
 }  // namespace fdpreserve
