@@ -36,10 +36,11 @@ import generate_problem  # noqa: E402  (after the line above on purpose)
 
 PRESERVED_WORD = b"fuggosegorzo"
 UNPRESERVED_WORD = b"nem fugosegorzo"
-PROGRAM_LABELS = ("tool", "baseline", "floor", "explain", "explain_before")
+PROGRAM_LABELS = ("tool", "baseline", "floor", "explain", "explain_before", "normalize")
 # Within a round the baseline goes first, so every run of the tool can be checked against it.
-RUN_ORDER = ("baseline", "tool", "explain", "explain_before", "floor")
+RUN_ORDER = ("baseline", "tool", "explain", "explain_before", "normalize", "floor")
 EXPLAIN_LABELS = ("explain", "explain_before")
+REPORT_LABELS = EXPLAIN_LABELS + ("normalize",)
 
 
 class Run:
@@ -59,8 +60,9 @@ class Run:
 
 
 def arguments_for(label, program, problem, result):
-    """The command line of one run: fdpreserve-explain writes its JSON report, not a file."""
-    if label in EXPLAIN_LABELS:
+    """The command line of one run: fdpreserve-explain and fdpreserve-normalize write their JSON
+    reports, not a file."""
+    if label in REPORT_LABELS:
         return [program, "--json", problem]
     return [program, problem, result]
 
@@ -276,9 +278,11 @@ def measure_problem(problem, programs, args, failures):
                 failures.append("%s: %s was stopped after %g s" % (stem, label, args.timeout))
                 given_up.add(label)
                 continue
-            # fdpreserve-explain tells the verdict by its status: 1 when a dependency is lost.
+            # fdpreserve-explain tells the verdict by its status: 1 when a dependency is lost;
+            # fdpreserve-normalize whether R is in BCNF, which the verdict does not decide.
             expected_status = 1 if label in EXPLAIN_LABELS and expected == UNPRESERVED_WORD else 0
-            if not os.WIFEXITED(run.status) or os.WEXITSTATUS(run.status) != expected_status:
+            allowed = (0, 1) if label == "normalize" else (expected_status,)
+            if not os.WIFEXITED(run.status) or os.WEXITSTATUS(run.status) not in allowed:
                 with open(stderr_path, "rb") as err:
                     message = err.read(500).decode(errors="replace").strip()
                 failures.append(
@@ -411,12 +415,13 @@ def render(rows, args, programs):
         lines.append("")
         lines.append(
             "| family | S | verdict | baseline ÷ tool | tool ÷ floor | tool ÷ explain "
-            "| tool RSS ÷ file | explain RSS ÷ file |"
+            "| tool ÷ normalize | tool RSS ÷ file | explain RSS ÷ file |"
         )
-        lines.append("|---|---|---|---|---|---|---|---|")
+        lines.append("|---|---|---|---|---|---|---|---|---|")
         for family, size, verdict, file_size, measurements, tool_median in summary:
             cells = []
-            for other, inverted in (("baseline", False), ("floor", True), ("explain", True)):
+            others = (("baseline", False), ("floor", True), ("explain", True), ("normalize", True))
+            for other, inverted in others:
                 m = measurements.get(other)
                 if tool_median and m and m.complete():
                     ratio = tool_median / m.median() if inverted else m.median() / tool_median
@@ -481,6 +486,10 @@ def main():
         help="path of an earlier build of fdpreserve-explain, run as --explain in the same rounds",
     )
     parser.add_argument(
+        "--normalize",
+        help="path of fdpreserve-normalize, timed writing its JSON report of the relation",
+    )
+    parser.add_argument(
         "--workdir",
         default=os.path.join(tempfile.gettempdir(), "fdpreserve-bench"),
         help="folder for the cached problems and the result files",
@@ -515,7 +524,10 @@ def main():
                 parser.error("--%s: %s is not an executable file" % (label, path))
             programs[label] = path
     if not programs:
-        parser.error("give at least one of --tool, --baseline, --floor, --explain, --explain-before")
+        parser.error(
+            "give at least one of --tool, --baseline, --floor, --explain, --explain-before, "
+            "--normalize"
+        )
     args.workdir = os.path.abspath(args.workdir)
 
     failures = []

@@ -4,7 +4,7 @@
     generate_problem.py FAMILY SIZE [--seed N] [--unpreserved] > problem.txt
 
 FAMILY is one of dense, wide, chain, chain-reversed, chain-broken, sparse, lines, distinct,
-shared-lhs, star; SIZE (S, a float)
+shared-lhs, star, many-deps; SIZE (S, a float)
 scales it. The same
 family, size, seed and flag always give the same bytes. Every dependency that a family writes
 lies inside one scheme, so it is preserved and the tool tests all of them; --unpreserved appends
@@ -24,6 +24,10 @@ Families:
           then 5 dependencies
   shared-lhs  the scheme A,B and round(1000*S) times the dependency A->B
   star    n = round(1000*S) schemes K,Ai and the dependencies K->Ai, i from 1 to n
+  many-deps  300 names, 20 overlapping schemes of 40 names, round(5000*S) dependencies of two
+          names on the left and one on the right, each inside a scheme (S = 26.8: 134,000
+          dependencies, 2 MB); with --unpreserved every right side is drawn from all the names
+          instead, so most dependencies are lost, as in a file of random dependencies
 """
 
 import argparse
@@ -41,6 +45,7 @@ FAMILIES = (
     "distinct",
     "shared-lhs",
     "star",
+    "many-deps",
 )
 DEFAULT_SEED = 20240607
 WIDE_PREFIX = "relation_attribute_with_a_long_name_shared_by_all_others"  # 56 bytes
@@ -127,6 +132,34 @@ def star_problem(size, rng, name):
     schemes = [["K", name(i)] for i in range(1, n + 1)]
     dependencies = [(["K"], [name(i)]) for i in range(1, n + 1)]
     return schemes, dependencies, "Z"
+
+
+def many_deps_problem(size, rng, name, scattered):
+    """Few names and schemes, many dependencies: every explanation closes over the whole list.
+
+    Scattered, each right side is any name but the left side's, so most dependencies are lost
+    and each lost one is explained by what the schemes reach from its left side.
+    """
+    name_count, scheme_count, width = 300, 20, 40
+    schemes = []
+    for k in range(scheme_count):
+        start = (k * name_count) // scheme_count
+        members = [1 + (start + j) % name_count for j in range(width)]
+        rng.shuffle(members)
+        schemes.append(members)
+    dependencies = []
+    for _ in range(scaled(5000, size, 1)):
+        picked = rng.sample(rng.choice(schemes), 3)
+        if scattered:
+            picked[2] = rng.randint(1, name_count)
+            while picked[2] in picked[:2]:
+                picked[2] = rng.randint(1, name_count)
+        dependencies.append((picked[:2], picked[2:]))
+    return (
+        [[name(i) for i in s] for s in schemes],
+        [([name(i) for i in l], [name(i) for i in r]) for l, r in dependencies],
+        name(name_count + 1),
+    )
 
 
 def sparse_problem(size, rng, name):
@@ -246,6 +279,8 @@ def write_problem(family, size, seed, unpreserved, out):
         schemes, dependencies, fresh = shared_lhs_problem(size, rng, short_name)
     elif family == "star":
         schemes, dependencies, fresh = star_problem(size, rng, short_name)
+    elif family == "many-deps":
+        schemes, dependencies, fresh = many_deps_problem(size, rng, short_name, unpreserved)
     else:
         name = wide_name if family == "wide" else short_name
         schemes, dependencies, fresh = dense_problem(size, rng, name)
