@@ -15,7 +15,7 @@ bool holdsAll(AttributeSetView scheme, AttributeSetView names) {
 
 DerivationSearch::DerivationSearch(const Decomposition& decomposition,
                                    const DependencyList& dependencies, std::size_t universe)
-    : closure_(dependencies, universe),
+    : closure_(dependencies, universe, ClosureMemo::kDefaultBytes),
       schemes_(decomposition, closure_),
       state_(closure_.mentionedCount(), schemes_.size()) {}
 

@@ -6,8 +6,9 @@
 
 namespace fdpreserve::internal {
 
-IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t universe)
-    : localOf_(universe, 0) {
+IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t universe,
+                               std::size_t memoBytes)
+    : localOf_(universe, 0), memo_(0, 0) {
     if (dependencies.size() >= std::numeric_limits<DependencyIndex>::max()) {
         // More than an id can number: a size that no table can be allocated for, reported as
         // running out of memory is, in one line, by every program.
@@ -79,6 +80,7 @@ IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t u
     remaining_ = lhsSize_;
     queue_.reserve(mentioned);
     reason_.resize(mentioned);
+    memo_ = ClosureMemo(mentioned, memoBytes);
 }
 
 void IndexedClosure::findInClosure(std::span<const LocalName> start,
@@ -88,7 +90,27 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     if (start.empty() || candidates.empty()) {
         return;
     }
+    bool toTheEnd = false;
+    std::size_t* spent = nullptr;
     if (!std::equal(start.begin(), start.end(), keptStart_.begin(), keptStart_.end())) {
+        if (const DependencyIndex* row = memo_.find(start)) {
+            const std::size_t foundBefore = found.size();
+            for (LocalName name : candidates) {
+                if (row[name] != ClosureMemo::kNotInClosure) {
+                    found.push_back(name);
+                }
+            }
+            if (startUsed != nullptr) {
+                traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), row,
+                             *startUsed);
+            }
+            return;
+        }
+        spent = memo_.spentOn(start);
+        // A whole closure looks at each index entry once at most, and most reach far fewer: on
+        // many-deps, buying at a quarter of that took 14 s to 10 s at S = 10 (an eighth and a
+        // sixteenth did no better).
+        toTheEnd = spent != nullptr && *spent >= fires_.size() / 4;
         startClosureOf(start);
     }
     for (LocalName name : candidates) {
@@ -97,7 +119,14 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
             ++wanted_;
         }
     }
-    followWhileWanted();
+    followed_ = 0;
+    followWhileWanted(toTheEnd);
+    if (spent != nullptr) {
+        *spent += followed_;
+    }
+    if (head_ == queue_.size()) {
+        memo_.keep(keptStart_, queue_, reason_);
+    }
 
     const std::size_t foundBefore = found.size();
     for (LocalName name : candidates) {
@@ -108,7 +137,8 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     }
     wanted_ = 0;
     if (startUsed != nullptr) {
-        traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), *startUsed);
+        traceToStart(start, std::span<const LocalName>(found).subspan(foundBefore), reason_.data(),
+                     *startUsed);
     }
 }
 
@@ -147,14 +177,15 @@ void IndexedClosure::reach(LocalName name, DependencyIndex reason) {
     }
 }
 
-void IndexedClosure::followWhileWanted() {
-    while (wanted_ != 0 && head_ < queue_.size()) {
+void IndexedClosure::followWhileWanted(bool toTheEnd) {
+    while ((wanted_ != 0 || toTheEnd) && head_ < queue_.size()) {
         const std::span<const DependencyIndex> fired = firedBy(queue_[head_]);
         // Stopping inside the list matters: one name may fire every dependency of the list. Only
         // a dependency that fires can reach a wanted name, so only then is the count looked at.
         std::size_t next = nextFired_;
         while (next < fired.size()) {
             const DependencyIndex dependency = fired[next++];
+            ++followed_;
             if (remaining_[dependency] == lhsSize_[dependency]) {
                 counted_.push_back(dependency);
             }
@@ -162,7 +193,7 @@ void IndexedClosure::followWhileWanted() {
                 for (LocalName name : rhsOf(dependency)) {
                     reach(name, dependency);
                 }
-                if (wanted_ == 0) {
+                if (wanted_ == 0 && !toTheEnd) {
                     break;
                 }
             }
@@ -176,7 +207,7 @@ void IndexedClosure::followWhileWanted() {
 }
 
 void IndexedClosure::traceToStart(std::span<const LocalName> start,
-                                  std::span<const LocalName> found,
+                                  std::span<const LocalName> found, const DependencyIndex* reasons,
                                   std::vector<LocalName>& startUsed) {
     const std::size_t usedBefore = startUsed.size();
     bool emptyLhsUsed = false;
@@ -191,7 +222,7 @@ void IndexedClosure::traceToStart(std::span<const LocalName> start,
     }
     for (std::size_t next = 0; next < trace_.size(); ++next) {
         const LocalName name = trace_[next];
-        const DependencyIndex reason = reason_[name];
+        const DependencyIndex reason = reasons[name];
         if (reason == kInStart) {
             startUsed.push_back(name);
             continue;

@@ -9,6 +9,7 @@
 
 #include "attributes/attribute_names.h"
 #include "reasoning/dependency_list.h"
+#include "reasoning/internal/closure_memo.h"
 
 namespace fdpreserve::internal {
 
@@ -25,6 +26,11 @@ namespace fdpreserve::internal {
 // instead of each walking the dependencies that lhs fires up to its own (bench/: the shared-lhs and
 // star families, where this took the report from quadratic to linear).
 //
+// A closure followed to its end is kept by its start as well (ClosureMemo), with what reached
+// each name, so that a later call with that start, after others, answers by looking its
+// candidates up, and traces them back from there; a start is followed to the end for that once
+// its closures have cost what the whole one can (see ClosureMemo).
+//
 // Only names that some dependency mentions take part, under a dense local number given in id
 // order (so local numbers compare as ids, and as names). A name no dependency mentions never makes
 // a dependency fire and is never derived, so leaving it out changes no answer about other names.
@@ -36,7 +42,9 @@ class IndexedClosure {
     // Every id in `dependencies` must be below `universe`. Copies what it needs: the list may go
     // away afterwards. A dependency with an empty lhs (no problem file has one) fires for any
     // non-empty start, so then every name of the universe counts as mentioned and as able to fire.
-    IndexedClosure(const DependencyList& dependencies, std::size_t universe);
+    // `memoBytes` bounds the memory of the closures kept by their start (none by default).
+    IndexedClosure(const DependencyList& dependencies, std::size_t universe,
+                   std::size_t memoBytes = 0);
 
     // kUnmentioned for a name that no dependency mentions.
     LocalName localName(AttributeId id) const { return localOf_[id]; }
@@ -76,13 +84,15 @@ class IndexedClosure {
     // dependencies with an empty lhs add.
     void startClosureOf(std::span<const LocalName> start);
     void reach(LocalName name, DependencyIndex reason);
-    // Follows the kept closure until no wanted name is missing or nothing is left to follow.
-    void followWhileWanted();
+    // Follows the kept closure until no wanted name is missing (unless `toTheEnd`) or nothing is
+    // left to follow.
+    void followWhileWanted(bool toTheEnd);
 
     // Appends to `startUsed` the start names that the derivations of `found` rest on, following
     // each name back through the dependency that reached it in the closure just taken.
+    // `reasons` says, over all names, what reached each.
     void traceToStart(std::span<const LocalName> start, std::span<const LocalName> found,
-                      std::vector<LocalName>& startUsed);
+                      const DependencyIndex* reasons, std::vector<LocalName>& startUsed);
 
     std::span<const LocalName> lhsOf(DependencyIndex dependency) const {
         return {lhs_.data() + lhsStart_[dependency],
@@ -124,7 +134,9 @@ class IndexedClosure {
     std::size_t nextFired_ = 0;             // of the dependencies that queue_[head_] fires
     std::vector<DependencyIndex> reason_;   // over the mentioned names: what reached each name
     std::size_t wanted_ = 0;                // candidates of this call not reached yet
+    std::size_t followed_ = 0;              // index entries looked at, for ClosureMemo
     std::vector<LocalName> trace_;
+    ClosureMemo memo_;
 };
 
 }  // namespace fdpreserve::internal
