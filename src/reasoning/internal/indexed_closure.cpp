@@ -107,10 +107,10 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
             return;
         }
         spent = memo_.spentOn(start);
-        // A whole closure looks at each index entry once at most, and most reach far fewer: on
-        // many-deps, buying at a quarter of that took 14 s to 10 s at S = 10 (an eighth and a
-        // sixteenth did no better).
-        toTheEnd = spent != nullptr && *spent >= fires_.size() / 4;
+        // A whole closure looks at each index entry once at most. Buying sooner (at a quarter of
+        // that) helped the lost dependencies of many-deps a little (S = 10: 14 s to 10 s) and
+        // cost its preserved ones twice the time, whose closures stop early.
+        toTheEnd = spent != nullptr && *spent >= fires_.size();
         startClosureOf(start);
     }
     for (LocalName name : candidates) {
