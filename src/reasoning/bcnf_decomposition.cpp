@@ -389,12 +389,12 @@ BcnfDecomposition decomposeIntoBcnf(const DependencyList& dependencies, std::siz
     std::vector<unsigned char> marks(universe, 0);
     internal::WorkBudget work = internal::WorkBudget::of(budget);
     for (std::size_t i = 0; i < result.schemes.size();) {
-        const IdSet scheme = result.schemes[i];
         // A scheme of two names or fewer is in BCNF whatever holds.
-        if (known[i] != 0 || scheme.size() <= 2) {
+        if (known[i] != 0 || result.schemes[i].size() <= 2) {
             ++i;
             continue;
         }
+        const IdSet scheme = result.schemes[i];
         closures.setScheme(scheme);
         CoverDependency violation;
         bool violates = true;

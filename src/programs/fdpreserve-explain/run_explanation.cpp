@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "problem/problem_reader.h"
 #include "programs/front/json_line.h"
 #include "programs/front/problem_file.h"
+#include "programs/front/report_document.h"
 #include "programs/front/standard_output.h"
 #include "programs/front/time_limit.h"
 #include "report/against_account.h"
@@ -39,8 +41,6 @@
 #include "writers/against_text.h"
 #include "writers/document_report.h"
 #include "writers/json_report.h"
-#include "writers/latex_document.h"
-#include "writers/markdown_document.h"
 #include "writers/text_diagnostics.h"
 #include "writers/text_report.h"
 #include "writers/text_summary.h"
@@ -481,16 +481,11 @@ int runExplanation(int argc, char** argv) {
         }
     }
 
-    std::optional<MarkdownDocument> markdown;
-    std::optional<LatexDocument> latex;
-    Document* document = nullptr;
+    std::unique_ptr<Document> document;
     if (line->format == Format::markdown) {
-        document = &markdown.emplace(output.stream());
+        document = beginReportDocument(DocumentMarkup::markdown, output.stream());
     } else if (line->format == Format::latex) {
-        document = &latex.emplace(output.stream());
-    }
-    if (document != nullptr) {
-        document->begin();
+        document = beginReportDocument(DocumentMarkup::latex, output.stream());
     }
     int status = kExitAllPreserved;
     for (std::size_t index = 0; index < line->paths.size(); ++index) {
@@ -499,7 +494,7 @@ int runExplanation(int argc, char** argv) {
             return kExitTrouble;
         }
         status = worse(status, explainFile(*line, index, assignment ? &*assignment : nullptr,
-                                           output, document));
+                                           output, document.get()));
     }
     if (document != nullptr) {
         document->end();

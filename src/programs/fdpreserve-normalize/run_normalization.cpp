@@ -2,6 +2,7 @@
 #include "programs/fdpreserve-normalize/run_normalization.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "problem/relation.h"
 #include "programs/front/json_line.h"
 #include "programs/front/problem_file.h"
+#include "programs/front/report_document.h"
 #include "programs/front/standard_output.h"
 #include "programs/front/time_limit.h"
 #include "reading/reading_rules.h"
@@ -23,8 +25,6 @@
 #include "util/json_string.h"
 #include "util/message.h"
 #include "util/version.h"
-#include "writers/latex_document.h"
-#include "writers/markdown_document.h"
 #include "writers/normalization_document.h"
 #include "writers/normalization_json.h"
 #include "writers/normalization_text.h"
@@ -401,23 +401,18 @@ int runNormalization(int argc, char** argv) {
     if (!standardOutputIsOpen(kProgram)) {
         return kTrouble;
     }
-    std::optional<MarkdownDocument> markdown;
-    std::optional<LatexDocument> latex;
-    Document* document = nullptr;
+    std::unique_ptr<Document> document;
     if (line->format == Format::markdown) {
-        document = &markdown.emplace(output.stream());
+        document = beginReportDocument(DocumentMarkup::markdown, output.stream());
     } else if (line->format == Format::latex) {
-        document = &latex.emplace(output.stream());
-    }
-    if (document != nullptr) {
-        document->begin();
+        document = beginReportDocument(DocumentMarkup::latex, output.stream());
     }
     int status = kInBcnf;
     for (std::size_t index = 0; index < line->paths.size(); ++index) {
         if (!output.finish()) {
             return kTrouble;
         }
-        status = worse(status, normalizeFile(*line, index, output, document));
+        status = worse(status, normalizeFile(*line, index, output, document.get()));
     }
     if (document != nullptr) {
         document->end();
