@@ -1,10 +1,21 @@
-// IndexedClosure: building the index, and the closure by counters and a queue.
+// IndexedClosure: building the index, and the closure by a queue, pairs and counters, ended from
+// the names left.
 #include "reasoning/internal/indexed_closure.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace fdpreserve::internal {
+namespace {
+
+// A look-up in the table of pairs costs about as much as walking this many entries of a name's
+// list of partners.
+constexpr std::size_t kLookupsPerEntry = 4;
+// A closure is ended from the names not reached once at most this many are left.
+constexpr std::size_t kFewUnreached = 16;
+
+}  // namespace
 
 IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t universe,
                                std::size_t memoBytes)
@@ -41,22 +52,32 @@ IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t u
     }
 
     const std::size_t mentioned = idOf_.size();
-    firesStart_.assign(mentioned + 1, 0);
+    aloneStart_.assign(mentioned + 1, 0);
+    partnersStart_.assign(mentioned + 1, 0);
+    wideStart_.assign(mentioned + 1, 0);
+    // The index of a name, for an lhs of `size` names.
+    const auto startsFor = [&](std::size_t size) -> std::vector<std::size_t>& {
+        return size == 1 ? aloneStart_ : size == 2 ? partnersStart_ : wideStart_;
+    };
     rhsStart_.reserve(dependencies.size() + 1);
     rhsStart_.push_back(0);
     lhsStart_.reserve(dependencies.size() + 1);
     lhsStart_.push_back(0);
     lhsSize_.reserve(dependencies.size());
+    std::vector<std::pair<std::uint64_t, DependencyIndex>> pairs;
     DependencyIndex index = 0;
     for (const FunctionalDependency& dependency : dependencies) {
-        lhsSize_.push_back(static_cast<std::uint32_t>(dependency.lhs.size()));
+        const std::size_t size = dependency.lhs.size();
+        lhsSize_.push_back(static_cast<std::uint32_t>(size));
         for (AttributeId id : dependency.lhs) {
-            ++firesStart_[localOf_[id] + 1];
+            ++startsFor(size)[localOf_[id] + 1];
             lhs_.push_back(localOf_[id]);
         }
         lhsStart_.push_back(lhs_.size());
-        if (dependency.lhs.empty()) {
+        if (size == 0) {
             emptyLhs_.push_back(index);
+        } else if (size == 2) {
+            pairs.emplace_back(pairKey(lhs_.end()[-2], lhs_.end()[-1]), index);
         }
         for (AttributeId id : dependency.rhs) {
             rhs_.push_back(localOf_[id]);
@@ -64,22 +85,68 @@ IndexedClosure::IndexedClosure(const DependencyList& dependencies, std::size_t u
         rhsStart_.push_back(rhs_.size());
         ++index;
     }
-    for (std::size_t name = 0; name < mentioned; ++name) {
-        firesStart_[name + 1] += firesStart_[name];
-    }
-    fires_.resize(firesStart_[mentioned]);
-    std::vector<std::size_t> next(firesStart_.begin(), firesStart_.end() - 1);
-    index = 0;
-    for (const FunctionalDependency& dependency : dependencies) {
-        for (AttributeId id : dependency.lhs) {
-            fires_[next[localOf_[id]]++] = index;
+    for (std::vector<std::size_t>* starts : {&aloneStart_, &partnersStart_, &wideStart_}) {
+        for (std::size_t name = 0; name < mentioned; ++name) {
+            (*starts)[name + 1] += (*starts)[name];
         }
-        ++index;
+    }
+    alone_.resize(aloneStart_[mentioned]);
+    partners_.resize(partnersStart_[mentioned]);
+    wide_.resize(wideStart_[mentioned]);
+    std::vector<std::size_t> nextAlone(aloneStart_.begin(), aloneStart_.end() - 1);
+    std::vector<std::size_t> nextPartner(partnersStart_.begin(), partnersStart_.end() - 1);
+    std::vector<std::size_t> nextWide(wideStart_.begin(), wideStart_.end() - 1);
+    for (index = 0; index < lhsSize_.size(); ++index) {
+        const std::span<const LocalName> names = lhsOf(index);
+        if (names.size() == 1) {
+            alone_[nextAlone[names[0]]++] = index;
+        } else if (names.size() == 2) {
+            partners_[nextPartner[names[0]]++] = {names[1], index};
+            partners_[nextPartner[names[1]]++] = {names[0], index};
+        } else {
+            for (LocalName name : names) {
+                wide_[nextWide[name]++] = index;
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairDependencies_.reserve(pairs.size());
+    for (const auto& [key, dependency] : pairs) {
+        PairRange& range =
+            pairs_.insert(key, {static_cast<std::uint32_t>(pairDependencies_.size()), 0});
+        ++range.count;
+        pairDependencies_.push_back(dependency);
+    }
+    for (std::size_t name = 0; name < mentioned; ++name) {
+        wholeClosureCost_ += aloneStart_[name + 1] - aloneStart_[name] +
+                             std::min(partnersStart_[name + 1] - partnersStart_[name], mentioned) +
+                             wideStart_[name + 1] - wideStart_[name];
+    }
+
+    intoStart_.assign(mentioned + 1, 0);
+    for (LocalName name : rhs_) {
+        ++intoStart_[name + 1];
+    }
+    for (std::size_t name = 0; name < mentioned; ++name) {
+        intoStart_[name + 1] += intoStart_[name];
+        if ((state_[name] & kCanBeDerived) != 0) {
+            derivable_.push_back(static_cast<LocalName>(name));
+        }
+    }
+    into_.resize(rhs_.size());
+    std::vector<std::size_t> nextInto(intoStart_.begin(), intoStart_.end() - 1);
+    for (index = 0; index < lhsSize_.size(); ++index) {
+        for (LocalName name : rhsOf(index)) {
+            into_[nextInto[name]++] = index;
+        }
     }
 
     remaining_ = lhsSize_;
+    lhsMarks_.assign(lhsSize_.size(), 0);
+    wholeClosureCost_ += lhsSize_.size();
     queue_.reserve(mentioned);
     reason_.resize(mentioned);
+    position_.resize(mentioned);
     memo_ = ClosureMemo(mentioned, memoBytes);
 }
 
@@ -90,6 +157,9 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     if (start.empty() || candidates.empty()) {
         return;
     }
+    // Only the set is asked, so the closure may be known by any way to it: by a dependency fired
+    // whose lhs is known to close to every name that can be derived.
+    const bool setOnly = startUsed == nullptr;
     bool toTheEnd = false;
     std::size_t* spent = nullptr;
     if (!std::equal(start.begin(), start.end(), keptStart_.begin(), keptStart_.end())) {
@@ -107,10 +177,14 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
             return;
         }
         spent = memo_.spentOn(start);
-        // A whole closure looks at each index entry once at most. Buying sooner (at a quarter of
-        // that) helped the lost dependencies of many-deps a little (S = 10: 14 s to 10 s) and
-        // cost its preserved ones twice the time, whose closures stop early.
-        toTheEnd = spent != nullptr && *spent >= fires_.size();
+        // A whole closure costs wholeClosureCost_ at most, and often far less: twice the dearest
+        // one so far is its price once there is one. Buying sooner (at a quarter of the most)
+        // helped the lost dependencies of many-deps a little (S = 10: 14 s to 10 s) and cost its
+        // preserved ones twice the time, whose closures stop early; buying at the most took
+        // the preserved ones of S = 4 twice the time of buying at this price.
+        const std::size_t price =
+            dearestWhole_ == 0 ? wholeClosureCost_ : std::min(wholeClosureCost_, 2 * dearestWhole_);
+        toTheEnd = spent != nullptr && *spent >= price;
         startClosureOf(start);
     }
     for (LocalName name : candidates) {
@@ -120,17 +194,40 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
         }
     }
     followed_ = 0;
-    followWhileWanted(toTheEnd);
+    if (!setOnly || !keptTotal_) {
+        followWhileWanted(toTheEnd, setOnly);
+    }
+    // The closure of an lhs is asked by each of its dependencies and by others that reach it:
+    // when the few names left cost no more than this call did, ending it tells, once, whether it
+    // holds every name.
+    const std::span<const DependencyIndex> sameLhs = dependenciesWithStartAsLhs();
+    if (setOnly && !keptTotal_ && head_ < queue_.size() && unreachedCount_ <= kFewUnreached &&
+        unreachedInto_ <= followed_ && !sameLhs.empty() && lhsMarks_[sameLhs.front()] == 0) {
+        finishFromUnreached();
+        if (unreachedCount_ == 0) {
+            noteTotal();
+        } else {
+            for (DependencyIndex dependency : sameLhs) {
+                lhsMarks_[dependency] |= kNotTotalLhs;
+            }
+        }
+    }
     if (spent != nullptr) {
         *spent += followed_;
     }
+    keptCost_ += followed_;
     if (head_ == queue_.size()) {
+        if (!keptCostCounted_) {
+            dearestWhole_ = std::max(dearestWhole_, keptCost_);
+            keptCostCounted_ = true;
+        }
         memo_.keep(keptStart_, queue_, reason_);
     }
 
     const std::size_t foundBefore = found.size();
+    const std::uint8_t in = setOnly && keptTotal_ ? kInClosure | kCanBeDerived : kInClosure;
     for (LocalName name : candidates) {
-        if ((state_[name] & kInClosure) != 0) {
+        if ((state_[name] & in) != 0) {
             found.push_back(name);
         }
         state_[name] &= static_cast<std::uint8_t>(~kWanted);
@@ -144,7 +241,7 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
 
 void IndexedClosure::startClosureOf(std::span<const LocalName> start) {
     for (LocalName name : queue_) {
-        state_[name] &= static_cast<std::uint8_t>(~kInClosure);
+        state_[name] &= static_cast<std::uint8_t>(~(kInClosure | kFollowed));
     }
     queue_.clear();
     for (DependencyIndex dependency : counted_) {
@@ -152,7 +249,14 @@ void IndexedClosure::startClosureOf(std::span<const LocalName> start) {
     }
     counted_.clear();
     head_ = 0;
+    headFired_ = false;
+    fired_.clear();
     nextFired_ = 0;
+    keptTotal_ = false;
+    keptCost_ = 0;
+    keptCostCounted_ = false;
+    unreachedCount_ = derivable_.size();
+    unreachedInto_ = into_.size();
     keptStart_.assign(start.begin(), start.end());
 
     for (LocalName name : start) {
@@ -170,40 +274,184 @@ void IndexedClosure::reach(LocalName name, DependencyIndex reason) {
     if ((bits & kInClosure) == 0) {
         state_[name] = static_cast<std::uint8_t>(bits | kInClosure);
         reason_[name] = reason;
+        position_[name] = static_cast<std::uint32_t>(queue_.size());
         queue_.push_back(name);
         if ((bits & kWanted) != 0) {
             --wanted_;
         }
+        if ((bits & kCanBeDerived) != 0) {
+            --unreachedCount_;
+            unreachedInto_ -= intoStart_[name + 1] - intoStart_[name];
+        }
     }
 }
 
-void IndexedClosure::followWhileWanted(bool toTheEnd) {
-    while ((wanted_ != 0 || toTheEnd) && head_ < queue_.size()) {
-        const std::span<const DependencyIndex> fired = firedBy(queue_[head_]);
-        // Stopping inside the list matters: one name may fire every dependency of the list. Only
-        // a dependency that fires can reach a wanted name, so only then is the count looked at.
-        std::size_t next = nextFired_;
-        while (next < fired.size()) {
-            const DependencyIndex dependency = fired[next++];
+void IndexedClosure::followWhileWanted(bool toTheEnd, bool stopWhenTotal) {
+    const auto done = [&] { return (wanted_ == 0 && !toTheEnd) || (stopWhenTotal && keptTotal_); };
+    while (!done() && head_ < queue_.size()) {
+        if (!headFired_) {
+            // Once every name but a few is reached, most of what the queue would fire reaches
+            // nothing new: the closure of a few names under many dependencies soon holds every
+            // name, and the last of them may wait for the last name followed (bench/:
+            // many-deps, where a whole closure fired every dependency of the list, and now fires
+            // a few thousand).
+            if (unreachedCount_ <= kFewUnreached && unreachedInto_ <= headCost()) {
+                finishFromUnreached();
+                break;
+            }
+            fireHead();
+        }
+        // Stopping inside the list matters: one name may fire every dependency of the list.
+        while (nextFired_ < fired_.size()) {
+            const DependencyIndex dependency = fired_[nextFired_++];
             ++followed_;
-            if (remaining_[dependency] == lhsSize_[dependency]) {
-                counted_.push_back(dependency);
+            for (LocalName name : rhsOf(dependency)) {
+                reach(name, dependency);
             }
-            if (--remaining_[dependency] == 0) {
-                for (LocalName name : rhsOf(dependency)) {
-                    reach(name, dependency);
-                }
-                if (wanted_ == 0 && !toTheEnd) {
-                    break;
-                }
+            if (!keptTotal_ && (lhsMarks_[dependency] & kTotalLhs) != 0) {
+                noteTotal();
+            }
+            if (done()) {
+                break;
             }
         }
-        if (next == fired.size()) {
+        if (nextFired_ == fired_.size()) {
             ++head_;
-            next = 0;
+            headFired_ = false;
         }
-        nextFired_ = next;
     }
+    if (!keptTotal_ && unreachedCount_ == 0) {
+        noteTotal();
+    }
+}
+
+std::span<const IndexedClosure::DependencyIndex> IndexedClosure::dependenciesWithStartAsLhs()
+    const {
+    if (keptStart_.size() == 1) {
+        return entriesOf(alone_, aloneStart_, keptStart_[0]);
+    }
+    if (keptStart_.size() == 2) {
+        if (const PairRange* range = pairs_.find(pairKey(keptStart_[0], keptStart_[1]))) {
+            return std::span<const DependencyIndex>(pairDependencies_)
+                .subspan(range->start, range->count);
+        }
+    }
+    return {};
+}
+
+void IndexedClosure::noteTotal() {
+    keptTotal_ = true;
+    for (DependencyIndex dependency : dependenciesWithStartAsLhs()) {
+        lhsMarks_[dependency] |= kTotalLhs;
+    }
+}
+
+std::size_t IndexedClosure::headCost() const {
+    const LocalName name = queue_[head_];
+    return aloneStart_[name + 1] - aloneStart_[name] +
+           std::min(partnersStart_[name + 1] - partnersStart_[name], head_ * kLookupsPerEntry) +
+           wideStart_[name + 1] - wideStart_[name];
+}
+
+void IndexedClosure::fireHead() {
+    followed_ += headCost();
+    const LocalName name = queue_[head_];
+    const std::span<const DependencyIndex> alone = entriesOf(alone_, aloneStart_, name);
+    fired_.assign(alone.begin(), alone.end());
+    nextFired_ = 0;
+    // A two-name lhs fires here when its other name was followed before, that is, stands before
+    // the head in the queue.
+    const std::span<const Partner> partners = entriesOf(partners_, partnersStart_, name);
+    if (partners.size() <= head_ * kLookupsPerEntry) {
+        for (const Partner& partner : partners) {
+            if ((state_[partner.name] & kFollowed) != 0) {
+                fired_.push_back(partner.dependency);
+            }
+        }
+    } else {
+        for (std::size_t before = 0; before < head_; ++before) {
+            if (const PairRange* range = pairs_.find(pairKey(name, queue_[before]))) {
+                for (std::uint32_t i = 0; i < range->count; ++i) {
+                    fired_.push_back(pairDependencies_[range->start + i]);
+                }
+            }
+        }
+    }
+    const std::span<const DependencyIndex> wide = entriesOf(wide_, wideStart_, name);
+    for (DependencyIndex dependency : wide) {
+        if (remaining_[dependency] == lhsSize_[dependency]) {
+            counted_.push_back(dependency);
+        }
+        if (--remaining_[dependency] == 0) {
+            fired_.push_back(dependency);
+        }
+    }
+    // In the order of the list, as one walk over every dependency of the name would fire them.
+    if (!std::is_sorted(fired_.begin(), fired_.end())) {
+        std::sort(fired_.begin(), fired_.end());
+    }
+    state_[name] |= kFollowed;
+    headFired_ = true;
+}
+
+void IndexedClosure::finishFromUnreached() {
+    // A dependency whose lhs is reached fires when the last of its lhs names in the queue is
+    // followed, after those before it in that name's list: (that name's place, its index) orders
+    // them as the queue would. One into an unreached name has not fired yet, wherever the queue
+    // stands, even inside a head's list. Every name but the unreached ones is reached already, so
+    // the dependencies into those are all that can still reach one, and every name they reach
+    // comes after the queue's names, so what it lets fire fires later than what was offered.
+    unreached_.clear();
+    for (LocalName name : derivable_) {
+        if ((state_[name] & kInClosure) == 0) {
+            unreached_.push_back(name);
+        }
+    }
+    events_.clear();
+    const auto offer = [this](DependencyIndex dependency) {
+        std::uint64_t last = 0;
+        for (LocalName name : lhsOf(dependency)) {
+            if ((state_[name] & kInClosure) == 0) {
+                return;
+            }
+            last = std::max<std::uint64_t>(last, position_[name]);
+        }
+        events_.push_back((last << 32) | dependency);
+        std::push_heap(events_.begin(), events_.end(), std::greater<>());
+    };
+    std::uint32_t offered = 0;  // the queue's names from here on are offered to no dependency yet
+    while (true) {
+        for (LocalName name : unreached_) {
+            if ((state_[name] & kInClosure) != 0) {
+                continue;
+            }
+            for (DependencyIndex dependency : entriesOf(into_, intoStart_, name)) {
+                ++followed_;
+                const std::span<const LocalName> lhs = lhsOf(dependency);
+                if (offered == 0 || std::any_of(lhs.begin(), lhs.end(), [&](LocalName cause) {
+                        return (state_[cause] & kInClosure) != 0 && position_[cause] >= offered;
+                    })) {
+                    offer(dependency);
+                }
+            }
+        }
+        offered = static_cast<std::uint32_t>(queue_.size());
+        while (!events_.empty() && queue_.size() == offered) {
+            std::pop_heap(events_.begin(), events_.end(), std::greater<>());
+            const auto dependency = static_cast<DependencyIndex>(events_.back() & 0xffffffffU);
+            events_.pop_back();
+            for (LocalName name : rhsOf(dependency)) {
+                reach(name, dependency);
+            }
+        }
+        if (queue_.size() == offered) {
+            break;
+        }
+    }
+    head_ = queue_.size();
+    headFired_ = false;
+    fired_.clear();
+    nextFired_ = 0;
 }
 
 void IndexedClosure::traceToStart(std::span<const LocalName> start,

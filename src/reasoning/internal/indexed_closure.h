@@ -9,15 +9,25 @@
 
 #include "attributes/attribute_names.h"
 #include "reasoning/dependency_list.h"
+#include "reasoning/internal/cell_table.h"
 #include "reasoning/internal/closure_memo.h"
 
 namespace fdpreserve::internal {
 
-// The linear-time closure: each dependency counts the lhs names not reached yet, an index leads
-// from a name to the dependencies whose lhs holds it, and a queue holds the names reached but not
-// yet followed. A closure costs the index entries of the names it reaches, not a pass over the
-// list, and it stops as soon as every name it was asked about is found, even halfway through the
-// dependencies that one name fires.
+// The linear-time closure: a queue holds the names reached, an index leads from a name to the
+// dependencies whose lhs holds it, and following a name fires those whose lhs it completes. A
+// closure costs the index entries of the names it follows, not a pass over the list, and it stops
+// as soon as every name it was asked about is found, even halfway through the dependencies that
+// one name fires.
+//
+// A dependency of two lhs names (the usual kind) fires when the later of them is followed. The
+// index lists, for each name, its partners in such lhs; following a name walks that list and
+// keeps the partners followed before, or, when fewer names were followed than the list is long,
+// looks each of those up in a table of pairs instead. So following a name costs at most the names
+// followed before it, however many dependencies share it: on a file of many dependencies over few
+// names, where a start's closure grows to every name within a few names followed, a closure costs
+// what it follows, not the list (bench/: many-deps, 134,000 dependencies over 300 names). Wider
+// lhs count their names not reached yet.
 //
 // The closure of the last start is kept where it stopped, and a call with the same start goes on
 // from there: asked about many names, one call at a time, it follows the closure of that start at
@@ -29,7 +39,17 @@ namespace fdpreserve::internal {
 // A closure followed to its end is kept by its start as well (ClosureMemo), with what reached
 // each name, so that a later call with that start, after others, answers by looking its
 // candidates up, and traces them back from there; a start is followed to the end for that once
-// its closures have cost what the whole one can (see ClosureMemo).
+// its closures have cost what a whole one does (see ClosureMemo).
+//
+// Where a few names close under many dependencies, nearly every closure soon holds every name
+// but a few, and the last of those may wait for the last name followed. So once at most a few
+// names are left whose dependencies cost less than following the next name, the closure ends by
+// firing only the dependencies into them, in the order the queue would. And a closure that holds
+// every name that can be derived marks the dependencies whose lhs is its start; a later call
+// that asks only which candidates lie in a closure stops at the first such dependency it fires,
+// as the closure of a set holds the closure of any lhs inside it. On many-deps (S = 26.8) this
+// took a whole closure from every dependency of the list to a few thousand, and most of an
+// explanation's looks at a scheme to a few names followed.
 //
 // Only names that some dependency mentions take part, under a dense local number given in id
 // order (so local numbers compare as ids, and as names). A name no dependency mentions never makes
@@ -77,6 +97,12 @@ class IndexedClosure {
     static constexpr std::uint8_t kInClosure = 4;
     static constexpr std::uint8_t kWanted = 8;
     static constexpr std::uint8_t kTraced = 16;
+    // Of the kept closure, like kInClosure: the name was followed (its dependencies fired).
+    static constexpr std::uint8_t kFollowed = 32;
+    // What is known of the closure of a dependency's lhs: it holds every name that can be
+    // derived, or it does not.
+    static constexpr std::uint8_t kTotalLhs = 1;
+    static constexpr std::uint8_t kNotTotalLhs = 2;
     // The reason of a start name.
     static constexpr DependencyIndex kInStart = std::numeric_limits<DependencyIndex>::max();
 
@@ -84,9 +110,23 @@ class IndexedClosure {
     // dependencies with an empty lhs add.
     void startClosureOf(std::span<const LocalName> start);
     void reach(LocalName name, DependencyIndex reason);
-    // Follows the kept closure until no wanted name is missing (unless `toTheEnd`) or nothing is
-    // left to follow.
-    void followWhileWanted(bool toTheEnd);
+    // Follows the kept closure until no wanted name is missing (unless `toTheEnd`), or it is
+    // known to hold every name that can be derived (with `stopWhenTotal`), or nothing is left to
+    // follow.
+    void followWhileWanted(bool toTheEnd, bool stopWhenTotal);
+    // The dependencies whose lhs is the kept start, when it has one name or two.
+    std::span<const DependencyIndex> dependenciesWithStartAsLhs() const;
+    // The kept closure holds every name that can be derived: so does the closure of any lhs that
+    // is its start.
+    void noteTotal();
+    // Puts in fired_, ascending, the dependencies whose lhs queue_[head_] completes, and marks
+    // that name followed.
+    void fireHead();
+    // What following queue_[head_] will cost, in the units of followed_.
+    std::size_t headCost() const;
+    // Ends the kept closure by firing only the dependencies into the names not reached yet, in
+    // the order that following the queue would fire them.
+    void finishFromUnreached();
 
     // Appends to `startUsed` the start names that the derivations of `found` rest on, following
     // each name back through the dependency that reached it in the closure just taken.
@@ -102,39 +142,88 @@ class IndexedClosure {
         return {rhs_.data() + rhsStart_[dependency],
                 rhsStart_[dependency + 1] - rhsStart_[dependency]};
     }
-    std::span<const DependencyIndex> firedBy(LocalName name) const {
-        return {fires_.data() + firesStart_[name], firesStart_[name + 1] - firesStart_[name]};
+    template <class Entry>
+    static std::span<const Entry> entriesOf(const std::vector<Entry>& entries,
+                                            const std::vector<std::size_t>& starts,
+                                            LocalName name) {
+        return {entries.data() + starts[name], starts[name + 1] - starts[name]};
     }
+    static std::uint64_t pairKey(LocalName first, LocalName second) {
+        return first < second ? (std::uint64_t{first} << 32) | second
+                              : (std::uint64_t{second} << 32) | first;
+    }
+
+    struct Partner {
+        LocalName name;
+        DependencyIndex dependency;
+    };
+    // The dependencies of one two-name lhs: pairDependencies_[start, start + count).
+    struct PairRange {
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;
+    };
 
     std::vector<LocalName> localOf_;   // over the universe
     std::vector<AttributeId> idOf_;    // over the mentioned names
     std::vector<std::uint8_t> state_;  // over the mentioned names: the bits above
 
-    // The sides of dependency d are lhs_[lhsStart_[d], lhsStart_[d + 1]) and likewise in rhs_;
-    // name n is in the lhs of fires_[firesStart_[n], firesStart_[n + 1]).
+    // The sides of dependency d are lhs_[lhsStart_[d], lhsStart_[d + 1]) and likewise in rhs_.
+    // Of name n, by the size of the lhs, each ascending by dependency: the lhs of one name are
+    // alone_[aloneStart_[n], aloneStart_[n + 1]), those of two names partners_ (with the other
+    // name) and those of more wide_, alike; pairs_ leads from the two names of an lhs (pairKey)
+    // to its dependencies.
     std::vector<std::uint32_t> lhsSize_;
     std::vector<std::size_t> lhsStart_;
     std::vector<LocalName> lhs_;
     std::vector<std::size_t> rhsStart_;
     std::vector<LocalName> rhs_;
-    std::vector<std::size_t> firesStart_;
-    std::vector<DependencyIndex> fires_;
+    std::vector<std::size_t> aloneStart_;
+    std::vector<DependencyIndex> alone_;
+    std::vector<std::size_t> partnersStart_;
+    std::vector<Partner> partners_;
+    std::vector<std::size_t> wideStart_;
+    std::vector<DependencyIndex> wide_;
+    CellTable<PairRange> pairs_;
+    std::vector<DependencyIndex> pairDependencies_;
     std::vector<DependencyIndex> emptyLhs_;
+    std::vector<std::uint8_t> lhsMarks_;  // per dependency: kTotalLhs, kNotTotalLhs
+    // The dependencies whose rhs holds name n: into_[intoStart_[n], intoStart_[n + 1]); and the
+    // names that some rhs holds, ascending.
+    std::vector<std::size_t> intoStart_;
+    std::vector<DependencyIndex> into_;
+    std::vector<LocalName> derivable_;
+    // What following every name and firing every dependency can cost, in the units of followed_.
+    std::size_t wholeClosureCost_ = 0;
 
     // The kept closure of keptStart_: every name in queue_ is reached; those before queue_[head_]
-    // are followed, and of queue_[head_] the dependencies it fires before nextFired_.
-    // Only the kInClosure bits of the names in queue_ and the counters of the dependencies in
-    // counted_ differ from their state before any closure; kWanted and kTraced are clear between
-    // calls.
+    // are followed, and when headFired_, queue_[head_] has fired fired_, whose rhs are reached
+    // before nextFired_. Only the kInClosure and kFollowed bits of the names in queue_ and the
+    // counters of the dependencies in counted_ differ from their state before any closure;
+    // kWanted and kTraced are clear between calls.
     std::vector<LocalName> keptStart_;
-    std::vector<std::uint32_t> remaining_;  // lhs names not reached yet, per dependency
+    std::vector<std::uint32_t> remaining_;  // of a wide lhs, the names not followed yet
     std::vector<DependencyIndex> counted_;  // the dependencies whose counter went down
     std::vector<LocalName> queue_;          // every name reached, in the order reached
     std::size_t head_ = 0;                  // the names before it are followed
-    std::size_t nextFired_ = 0;             // of the dependencies that queue_[head_] fires
-    std::vector<DependencyIndex> reason_;   // over the mentioned names: what reached each name
-    std::size_t wanted_ = 0;                // candidates of this call not reached yet
-    std::size_t followed_ = 0;              // index entries looked at, for ClosureMemo
+    bool headFired_ = false;
+    std::vector<DependencyIndex> fired_;
+    std::size_t nextFired_ = 0;
+    std::vector<DependencyIndex> reason_;  // over the mentioned names: what reached each name
+    std::vector<std::uint32_t> position_;  // over the mentioned names: the place in queue_
+    bool keptTotal_ = false;  // the kept closure is known to hold every name that can be derived
+    // Of the names that some rhs holds, how many are not reached, and the dependencies into them
+    // (counted once per such name).
+    std::size_t unreachedCount_ = 0;
+    std::size_t unreachedInto_ = 0;
+    std::vector<LocalName> unreached_;
+    std::vector<std::uint64_t> events_;  // of finishFromUnreached: a heap of (place, dependency)
+    std::size_t wanted_ = 0;             // candidates of this call not reached yet
+    // Index entries, pair look-ups and dependencies fired: by this call (for ClosureMemo), by
+    // the kept closure, and by the dearest closure followed from its start to its end.
+    std::size_t followed_ = 0;
+    std::size_t keptCost_ = 0;
+    std::size_t dearestWhole_ = 0;
+    bool keptCostCounted_ = false;  // in dearestWhole_
     std::vector<LocalName> trace_;
     ClosureMemo memo_;
 };
