@@ -64,11 +64,13 @@ struct TakenStep {
 };
 
 // Congruence closure over the rows: a row agrees with another on an lhs when their labels of its
-// names are equal, so each dependency keeps a table from the labels of its lhs (a row's
-// signature) to a row that has them; a second row with the same signature fires the dependency.
+// names are equal, so each lhs keeps a table from the labels of its names (a row's signature) to
+// a row that has them; a second row with the same signature fires every dependency of that lhs.
 // A class that joins another moves its smaller side (a joining a moves the other side, once per
-// cell ever), and every moved cell re-enters the signatures of the dependencies whose lhs holds
-// its name, so each cell is looked at O(log rows) times.
+// cell ever), and every moved cell re-enters the signatures of the lhs that hold its name, so
+// each cell is looked at O(log rows) times. The dependencies of one lhs are examined as one: a
+// star's rows agree on its centre once, not once per ray, and a file of many dependencies over
+// few names examines each pair of names, not each of its dependencies.
 class Chase {
   public:
     Chase(const Decomposition& decomposition, const DependencyList& dependencies,
@@ -88,6 +90,10 @@ class Chase {
         }
         std::sort(depNames_.begin(), depNames_.end());
         depNames_.erase(std::unique(depNames_.begin(), depNames_.end()), depNames_.end());
+        localOf_.assign(depNames_.empty() ? 0 : depNames_.back() + std::size_t{1}, kNone);
+        for (std::uint32_t local = 0; local < depNames_.size(); ++local) {
+            localOf_[depNames_[local]] = local;
+        }
         lhsUse_.resize(depNames_.size());
         for (std::size_t d = 0; d < dependencies_.size(); ++d) {
             for (AttributeId id : dependencies_[d].lhs) {
@@ -97,6 +103,7 @@ class Chase {
                 }
             }
         }
+        groupLhsSides();
         aSize_.assign(depNames_.size(), 0);
         covered_.assign(depNames_.size(), 0);
     }
@@ -130,14 +137,64 @@ class Chase {
     }
 
   private:
-    std::size_t localName(AttributeId id) const {
-        return static_cast<std::size_t>(std::lower_bound(depNames_.begin(), depNames_.end(), id) -
-                                        depNames_.begin());
-    }
+    std::size_t localName(AttributeId id) const { return localOf_[id]; }
     // Whether the row holds a for every name without an id.
     bool complete(RowId row) const { return !completeRow_ || completeRow_(row); }
-    bool isDepName(AttributeId id) const {
-        return std::binary_search(depNames_.begin(), depNames_.end(), id);
+    bool isDepName(AttributeId id) const { return id < localOf_.size() && localOf_[id] != kNone; }
+
+    // The dependencies of each lhs, the lhs numbered in the order of their first dependency, and
+    // for each dependency name the lhs that hold it.
+    void groupLhsSides() {
+        std::vector<std::uint32_t> order(dependencies_.size());
+        for (std::uint32_t d = 0; d < order.size(); ++d) {
+            order[d] = d;
+        }
+        const auto lhsOf = [&](std::uint32_t d) { return dependencies_[d].lhs; };
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t left, std::uint32_t right) {
+            return std::lexicographical_compare(lhsOf(left).begin(), lhsOf(left).end(),
+                                                lhsOf(right).begin(), lhsOf(right).end());
+        });
+        // The first dependency of each lhs stands for it; lhs are numbered as those come.
+        std::vector<std::uint32_t> first(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const bool same =
+                i > 0 && std::equal(lhsOf(order[i]).begin(), lhsOf(order[i]).end(),
+                                    lhsOf(order[i - 1]).begin(), lhsOf(order[i - 1]).end());
+            first[order[i]] = same ? first[order[i - 1]] : order[i];
+        }
+        std::vector<std::uint32_t> groupOf(order.size());
+        std::uint32_t groups = 0;
+        for (std::uint32_t d = 0; d < order.size(); ++d) {
+            groupOf[d] = first[d] == d ? groups++ : groupOf[first[d]];
+        }
+        groupStart_.assign(groups + 1, 0);
+        for (std::uint32_t group : groupOf) {
+            ++groupStart_[group + 1];
+        }
+        for (std::size_t g = 0; g < groups; ++g) {
+            groupStart_[g + 1] += groupStart_[g];
+        }
+        groupMembers_.resize(dependencies_.size());
+        std::vector<std::uint32_t> next(groupStart_.begin(), groupStart_.end() - 1);
+        groupUse_.resize(depNames_.size());
+        for (std::uint32_t d = 0; d < dependencies_.size(); ++d) {
+            const std::uint32_t group = groupOf[d];
+            if (next[group] == groupStart_[group]) {
+                if (dependencies_[d].lhs.empty()) {
+                    emptyGroup_ = group;
+                }
+                for (AttributeId id : dependencies_[d].lhs) {
+                    groupUse_[localName(id)].push_back(group);
+                }
+            }
+            groupMembers_[next[group]++] = d;
+        }
+    }
+
+    // The dependencies of lhs `group`, ascending.
+    std::span<const std::uint32_t> membersOf(std::uint32_t group) const {
+        return std::span<const std::uint32_t>(groupMembers_)
+            .subspan(groupStart_[group], groupStart_[group + 1] - groupStart_[group]);
     }
 
     // One pass over the schemes: which dependency names some scheme holds, and which rows hold
@@ -217,12 +274,12 @@ class Chase {
         for (std::uint32_t local : held) {
             cells_.insert(cellKey(row, depNames_[local]), Cell{kLabelA, kARow, kNone, true});
             ++aSize_[local];
-            for (std::uint32_t dependency : lhsUse_[local]) {
-                work_.emplace_back(row, dependency);
+            for (std::uint32_t group : groupUse_[local]) {
+                work_.emplace_back(row, group);
             }
         }
-        for (std::uint32_t dependency : emptyLhs_) {
-            work_.emplace_back(row, dependency);
+        if (emptyGroup_ != kNone) {
+            work_.emplace_back(row, emptyGroup_);
         }
     }
 
@@ -387,19 +444,26 @@ class Chase {
     }
 
     void chase() {
-        for (std::size_t next = 0; next < work_.size() && finishedRow_ == kNone; ++next) {
-            const auto [row, dependency] = work_[next];
+        std::size_t next = 0;
+        while (next < work_.size() && finishedRow_ == kNone) {
+            const auto [row, group] = work_[next++];
             spendTime(deadline_, 1);
-            examine(row, dependency);
+            examine(row, group);
+            // What was examined is dropped, so the list holds what waits, not all that was ever
+            // woken: on a lossy chain, a few items against a step per cell of the tableau.
+            if (next >= 4096 && next * 2 >= work_.size()) {
+                work_.erase(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(next));
+                next = 0;
+            }
         }
         work_.clear();
     }
 
-    // The labels of the row's cells for the dependency's lhs into `into`; false when one of them
-    // holds a symbol of its own, which agrees with no other row.
-    bool signature(RowId row, std::uint32_t dependency, std::vector<std::uint32_t>& into) const {
+    // The labels of the row's cells for the names of lhs `group` into `into`; false when one of
+    // them holds a symbol of its own, which agrees with no other row.
+    bool signature(RowId row, std::uint32_t group, std::vector<std::uint32_t>& into) const {
         into.clear();
-        for (AttributeId id : dependencies_[dependency].lhs) {
+        for (AttributeId id : dependencies_[membersOf(group).front()].lhs) {
             const Cell* found = cells_.find(cellKey(row, id));
             if (found == nullptr) {
                 return false;
@@ -409,24 +473,23 @@ class Chase {
         return true;
     }
 
-    static std::uint64_t hashOf(std::uint32_t dependency,
-                                const std::vector<std::uint32_t>& labels) {
-        std::uint64_t hash = mixed(0, dependency);
+    static std::uint64_t hashOf(std::uint32_t group, const std::vector<std::uint32_t>& labels) {
+        std::uint64_t hash = mixed(0, group);
         for (std::uint32_t label : labels) {
             hash = mixed(hash, label);
         }
         return hash == SignatureTable::kEmpty ? 0 : hash;
     }
 
-    void examine(RowId row, std::uint32_t dependency) {
-        if (!signature(row, dependency, signature_)) {
+    void examine(RowId row, std::uint32_t group) {
+        if (!signature(row, group, signature_)) {
             return;
         }
-        const std::uint64_t hash = hashOf(dependency, signature_);
+        const std::uint64_t hash = hashOf(group, signature_);
         RowId match = kNone;
         RowId* deadEntry = nullptr;
         signatures_.probe(hash, [&](RowId& holder) {
-            const bool complete = signature(holder, dependency, holderSignature_);
+            const bool complete = signature(holder, group, holderSignature_);
             if (complete && holderSignature_ == signature_) {
                 match = holder;
                 return true;
@@ -434,14 +497,16 @@ class Chase {
             // Every row with the holder's old signature has moved on with it (they shared the
             // classes that moved, and a class that moves is gone for good), so its entry is dead
             // unless another signature hashes alike.
-            if (deadEntry == nullptr &&
-                (!complete || hashOf(dependency, holderSignature_) != hash)) {
+            if (deadEntry == nullptr && (!complete || hashOf(group, holderSignature_) != hash)) {
                 deadEntry = &holder;
             }
             return false;
         });
         if (match != kNone) {
-            if (match != row) {
+            for (std::uint32_t dependency : membersOf(group)) {
+                if (match == row || finishedRow_ != kNone) {
+                    break;
+                }
                 fire(dependency, match, row);
             }
         } else if (deadEntry != nullptr) {
@@ -494,8 +559,8 @@ class Chase {
                 finishedRow_ = row;
             }
         }
-        for (std::uint32_t dependency : lhsUse_[localName(name)]) {
-            work_.emplace_back(row, dependency);
+        for (std::uint32_t group : groupUse_[localName(name)]) {
+            work_.emplace_back(row, group);
         }
     }
 
@@ -688,10 +753,11 @@ class Chase {
                   [](const TableauCell& left, const TableauCell& right) {
                       return std::pair(left.row, left.name) < std::pair(right.row, right.name);
                   });
-        std::unordered_map<std::size_t, std::size_t> numberOf;
+        std::unordered_map<std::uint32_t, std::uint32_t> numberOf;
         for (TableauCell& cell : changes) {
             if (cell.symbol != kLabelA) {
-                cell.symbol = numberOf.try_emplace(cell.symbol, numberOf.size() + 1).first->second;
+                const auto next = static_cast<std::uint32_t>(numberOf.size() + 1);
+                cell.symbol = numberOf.try_emplace(cell.symbol, next).first->second;
             }
         }
         return changes;
@@ -703,11 +769,18 @@ class Chase {
     Deadline* deadline_;
     std::vector<FunctionalDependency> dependencies_;
     std::vector<AttributeId> depNames_;               // every name of a dependency, ascending
+    std::vector<std::uint32_t> localOf_;              // per id: its place in depNames_, or kNone
     std::vector<std::vector<std::uint32_t>> lhsUse_;  // per dependency name: the lhs that hold it
     std::vector<std::uint32_t> emptyLhs_;             // dependencies with an empty lhs
-    std::vector<std::uint32_t> aSize_;                // per dependency name: rows holding a
-    std::vector<std::uint8_t> covered_;               // per dependency name: some scheme holds it
-    std::vector<std::vector<RowId>> rowsHolding_;     // per dependency name: the rows that hold it
+    // The dependencies of lhs g are groupMembers_[groupStart_[g], groupStart_[g + 1]); per
+    // dependency name, the lhs that hold it; and the lhs that is empty, if any.
+    std::vector<std::uint32_t> groupStart_;
+    std::vector<std::uint32_t> groupMembers_;
+    std::vector<std::vector<std::uint32_t>> groupUse_;
+    std::uint32_t emptyGroup_ = kNone;
+    std::vector<std::uint32_t> aSize_;             // per dependency name: rows holding a
+    std::vector<std::uint8_t> covered_;            // per dependency name: some scheme holds it
+    std::vector<std::vector<RowId>> rowsHolding_;  // per dependency name: the rows that hold it
     // The rows that hold some dependency name, ascending, each with those names (local ids,
     // ascending, from heldStart_[i] in heldLocal_) and the size of its whole scheme.
     std::vector<RowId> heldRows_;
@@ -721,7 +794,7 @@ class Chase {
     // From the hash of a dependency and a signature to a row that has it; several rows may share
     // a hash, and an entry whose row has left its signature is taken over by the next row.
     SignatureTable signatures_;
-    std::vector<std::pair<RowId, std::uint32_t>> work_;  // (row, dependency) to examine
+    std::vector<std::pair<RowId, std::uint32_t>> work_;  // (row, lhs) to examine
     std::vector<TakenStep> taken_;
     RowId finishedRow_ = kNone;
     std::vector<std::uint32_t> signature_;

@@ -42,9 +42,10 @@ struct ChaseStep {
 // numbers a symbol that at least two rows share, numbered from 1 in order of first appearance
 // (row by row, names ascending).
 struct TableauCell {
-    std::size_t row = 0;
+    // Twelve bytes: a lossy chain or star changes cells by the square of its length.
+    std::uint32_t row = 0;
     AttributeId name = 0;
-    std::size_t symbol = 0;
+    std::uint32_t symbol = 0;
 
     friend bool operator==(const TableauCell&, const TableauCell&) = default;
 };
