@@ -3,26 +3,28 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "problem/problem.h"
 #include "reasoning/explanation.h"
+#include "report/packed_explanations.h"
 #include "util/deadline.h"
 
 namespace fdpreserve {
 
 // A report needs the verdict before its first explanation but has to stream the explanations,
 // since a problem may have thousands of dependencies over millions of names. So the explanations
-// of a first pass are kept, from the first dependency on, while together they fit in a budget of
-// bytes; past it only the count of lost dependencies is kept, and the rest are explained again
-// when the report walks them. An ordinary problem is explained once; a huge one costs at most a
-// second pass and never more memory than the budget and one explanation.
+// of a first pass are kept, from the first dependency on, packed (PackedExplanations), while
+// together they fit in a budget of bytes; past it only the count of lost dependencies is kept,
+// and the rest are explained again when the report walks them. An ordinary problem is explained
+// once; a huge one costs at most a second pass and never more memory than the budget and one
+// explanation.
 class ExplainedDependencies {
   public:
     // Holding is cheap beside a second pass. On a chain of 2,000 names whose 2,399 dependencies
     // include 400 lost ones that each reach every name, keeping all explanations added 3.3 MB to
-    // the peak memory, while explaining them again took the run from 46 s to 102 s. The budget
-    // holds twenty times that, and is small beside a problem whose explanations outgrow it.
+    // the peak memory (as vectors), while explaining them again took the run from 46 s to 102 s.
+    // The budget holds twenty times that, and is small beside a problem whose explanations
+    // outgrow it.
     static constexpr std::size_t kDefaultKeptBytes = std::size_t{64} << 20;
 
     // Explains every dependency of `problem`, which must outlive this object; the first pass
@@ -48,7 +50,9 @@ class ExplainedDependencies {
         for (const FunctionalDependency& dependency : problem_.dependencies) {
             bool goOn = true;
             if (index < kept_.size()) {
-                goOn = visit(index, dependency, kept_[index]);
+                kept_.read(index, dependency, unpacked_);
+                goOn =
+                    visit(index, dependency, static_cast<const DependencyExplanation&>(unpacked_));
             } else {
                 ++explanationsMade_;
                 goOn = visit(index, dependency, explainer_.explain(dependency));
@@ -63,7 +67,8 @@ class ExplainedDependencies {
   private:
     const Problem& problem_;
     Explainer explainer_;
-    std::vector<DependencyExplanation> kept_;
+    PackedExplanations kept_;
+    DependencyExplanation unpacked_;  // the kept explanation a walk hands out
     std::size_t lostCount_ = 0;
     std::size_t explanationsMade_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/packed_explanations.h"
 #include "support/problem_text.h"
 
 namespace fdpreserve {
@@ -29,7 +30,8 @@ std::string walk(ExplainedDependencies& explained, const ReadProblem& problem) {
             shown += " | " + std::to_string(step.scheme) + " " +
                      describe(step.from, problem.names) + " " + describe(step.adds, problem.names);
         }
-        shown += "\n";
+        shown += " missing " + describe(explanation.missing, problem.names) + " repair " +
+                 describe(explanation.repair, problem.names) + "\n";
         return true;
     });
     return shown;
@@ -73,10 +75,16 @@ TEST(ExplainedDependencies, WalksTheSameWhateverTheBudgetKept) {
     EXPECT_EQ(walk(nothing, problem), expected) << "every explanation made again";
     EXPECT_EQ(nothing.explanationsMade(), 2 * count);
 
-    // Room for about three explanations: the first ones kept, the rest made again.
-    ExplainedDependencies some(problem, 3 * (sizeof(DependencyExplanation) + 64));
-    EXPECT_GT(some.keptCount(), 0U);
-    EXPECT_LT(some.keptCount(), problem.dependencies.size());
+    // Room for the first three explanations: those kept, the rest made again.
+    Explainer explainer(problem);
+    PackedExplanations firstThree;
+    for (const FunctionalDependency& dependency : problem.dependencies) {
+        if (firstThree.size() < 3) {
+            firstThree.append(explainer.explain(dependency));
+        }
+    }
+    ExplainedDependencies some(problem, firstThree.bytes());
+    EXPECT_EQ(some.keptCount(), 3U);
     EXPECT_EQ(walk(some, problem), expected) << "kept " << some.keptCount();
     EXPECT_EQ(some.explanationsMade(), 2 * count - some.keptCount());
     EXPECT_EQ(some.lostCount(), everything.lostCount());
