@@ -145,27 +145,31 @@ class Chase {
     // The dependencies of each lhs, the lhs numbered in the order of their first dependency, and
     // for each dependency name the lhs that hold it.
     void groupLhsSides() {
-        std::vector<std::uint32_t> order(dependencies_.size());
-        for (std::uint32_t d = 0; d < order.size(); ++d) {
-            order[d] = d;
-        }
-        const auto lhsOf = [&](std::uint32_t d) { return dependencies_[d].lhs; };
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t left, std::uint32_t right) {
-            return std::lexicographical_compare(lhsOf(left).begin(), lhsOf(left).end(),
-                                                lhsOf(right).begin(), lhsOf(right).end());
-        });
-        // The first dependency of each lhs stands for it; lhs are numbered as those come.
-        std::vector<std::uint32_t> first(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const bool same =
-                i > 0 && std::equal(lhsOf(order[i]).begin(), lhsOf(order[i]).end(),
-                                    lhsOf(order[i - 1]).begin(), lhsOf(order[i - 1]).end());
-            first[order[i]] = same ? first[order[i - 1]] : order[i];
-        }
-        std::vector<std::uint32_t> groupOf(order.size());
+        // The first dependency of each lhs stands for it, found by a hash of its names (several
+        // lhs may share one); lhs are numbered as those come.
+        SignatureTable firstOf;
+        std::vector<std::uint32_t> groupOf(dependencies_.size());
         std::uint32_t groups = 0;
-        for (std::uint32_t d = 0; d < order.size(); ++d) {
-            groupOf[d] = first[d] == d ? groups++ : groupOf[first[d]];
+        for (std::uint32_t d = 0; d < dependencies_.size(); ++d) {
+            const AttributeSetView lhs = dependencies_[d].lhs;
+            std::uint64_t hash = 0;
+            for (AttributeId id : lhs) {
+                hash = mixed(hash, id);
+            }
+            hash = hash == SignatureTable::kEmpty ? 0 : hash;
+            std::uint32_t first = kNone;
+            firstOf.probe(hash, [&](RowId& candidate) {
+                const AttributeSetView other = dependencies_[candidate].lhs;
+                first = std::equal(lhs.begin(), lhs.end(), other.begin(), other.end()) ? candidate
+                                                                                       : kNone;
+                return first != kNone;
+            });
+            if (first == kNone) {
+                firstOf.insertAnother(hash, d);
+                groupOf[d] = groups++;
+            } else {
+                groupOf[d] = groupOf[first];
+            }
         }
         groupStart_.assign(groups + 1, 0);
         for (std::uint32_t group : groupOf) {

@@ -1246,7 +1246,9 @@ class PageTest(unittest.TestCase):
         # quick fixes: 281 kB; with the relation itself (its code compiled for size, the module
         # linked with -Oz): 300.0 kB, at the bar; with the warnings' wording and the passes
         # compiled for size too: 297.1 kB; with the explanations' kept closures and the time
-        # limit, each scheme's account and the lossless join's compiled for size: 298.8 kB.
+        # limit, each scheme's account and the lossless join's compiled for size: 298.8 kB; with
+        # the explanations' closure by pairs (its index compiled for size), their packed keeping
+        # and the chase by lhs, the chase itself compiled for size: 296.6 kB.
         page = (SITE / "index.html").read_bytes()
         packed = len(gzip.compress(page, 9))
         print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)

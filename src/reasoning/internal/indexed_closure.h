@@ -161,6 +161,7 @@ class IndexedClosure {
     struct PairRange {
         std::uint32_t start = 0;
         std::uint32_t count = 0;
+        std::uint32_t filled = 0;  // while the index is built
     };
 
     std::vector<LocalName> localOf_;   // over the universe
