@@ -67,7 +67,7 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     // holds every name.
     const std::span<const DependencyIndex> sameLhs = dependenciesWithStartAsLhs();
     if (setOnly && !keptTotal_ && head_ < queue_.size() && unreachedCount_ <= kFewUnreached &&
-        unreachedInto_ <= followed_ && !sameLhs.empty() && lhsMarks_[sameLhs.front()] == 0) {
+        unreachedInto() <= followed_ && !sameLhs.empty() && lhsMarks_[sameLhs.front()] == 0) {
         finishFromUnreached();
         if (unreachedCount_ == 0) {
             noteTotal();
@@ -115,13 +115,13 @@ void IndexedClosure::startClosureOf(std::span<const LocalName> start) {
     counted_.clear();
     head_ = 0;
     headFired_ = false;
-    fired_.clear();
+    firing_ = {};
     nextFired_ = 0;
     keptTotal_ = false;
     keptCost_ = 0;
     keptCostCounted_ = false;
     unreachedCount_ = derivable_.size();
-    unreachedInto_ = into_.size();
+    intoCounted_ = false;
     keptStart_.assign(start.begin(), start.end());
 
     for (LocalName name : start) {
@@ -146,7 +146,7 @@ void IndexedClosure::reach(LocalName name, DependencyIndex reason) {
         }
         if ((bits & kCanBeDerived) != 0) {
             --unreachedCount_;
-            unreachedInto_ -= intoStart_[name + 1] - intoStart_[name];
+            unreachedInto_ -= intoCounted_ ? intoStart_[name + 1] - intoStart_[name] : 0;
         }
     }
 }
@@ -160,15 +160,27 @@ void IndexedClosure::followWhileWanted(bool toTheEnd, bool stopWhenTotal) {
             // name, and the last of them may wait for the last name followed (bench/:
             // many-deps, where a whole closure fired every dependency of the list, and now fires
             // a few thousand).
-            if (unreachedCount_ <= kFewUnreached && unreachedInto_ <= headCost()) {
+            if (unreachedCount_ <= kFewUnreached && unreachedInto() <= headCost()) {
                 finishFromUnreached();
                 break;
             }
-            fireHead();
+            const LocalName name = queue_[head_];
+            nextFired_ = 0;
+            headFired_ = true;
+            const std::span<const DependencyIndex> alone = entriesOf(alone_, aloneStart_, name);
+            if (partnersStart_[name] == partnersStart_[name + 1] &&
+                wideStart_[name] == wideStart_[name + 1]) {
+                // A chain's names fire only lhs of one name: those fire as the index lists them.
+                state_[name] |= kFollowed;
+                followed_ += alone.size();
+                firing_ = alone;
+            } else {
+                fireSharedHead(name, alone);
+            }
         }
         // Stopping inside the list matters: one name may fire every dependency of the list.
-        while (nextFired_ < fired_.size()) {
-            const DependencyIndex dependency = fired_[nextFired_++];
+        while (nextFired_ < firing_.size()) {
+            const DependencyIndex dependency = firing_[nextFired_++];
             ++followed_;
             for (LocalName name : rhsOf(dependency)) {
                 reach(name, dependency);
@@ -180,7 +192,7 @@ void IndexedClosure::followWhileWanted(bool toTheEnd, bool stopWhenTotal) {
                 break;
             }
         }
-        if (nextFired_ == fired_.size()) {
+        if (nextFired_ == firing_.size()) {
             ++head_;
             headFired_ = false;
         }
@@ -211,6 +223,19 @@ void IndexedClosure::noteTotal() {
     }
 }
 
+std::size_t IndexedClosure::unreachedInto() {
+    if (!intoCounted_) {
+        unreachedInto_ = 0;
+        for (LocalName name : derivable_) {
+            if ((state_[name] & kInClosure) == 0) {
+                unreachedInto_ += intoStart_[name + 1] - intoStart_[name];
+            }
+        }
+        intoCounted_ = true;
+    }
+    return unreachedInto_;
+}
+
 std::size_t IndexedClosure::headCost() const {
     const LocalName name = queue_[head_];
     return aloneStart_[name + 1] - aloneStart_[name] +
@@ -218,15 +243,13 @@ std::size_t IndexedClosure::headCost() const {
            wideStart_[name + 1] - wideStart_[name];
 }
 
-void IndexedClosure::fireHead() {
+void IndexedClosure::fireSharedHead(LocalName name, std::span<const DependencyIndex> alone) {
+    const std::span<const Partner> partners = entriesOf(partners_, partnersStart_, name);
+    const std::span<const DependencyIndex> wide = entriesOf(wide_, wideStart_, name);
     followed_ += headCost();
-    const LocalName name = queue_[head_];
-    const std::span<const DependencyIndex> alone = entriesOf(alone_, aloneStart_, name);
     fired_.assign(alone.begin(), alone.end());
-    nextFired_ = 0;
     // A two-name lhs fires here when its other name was followed before, that is, stands before
     // the head in the queue.
-    const std::span<const Partner> partners = entriesOf(partners_, partnersStart_, name);
     if (partners.size() <= head_ * kLookupsPerEntry) {
         for (const Partner& partner : partners) {
             if ((state_[partner.name] & kFollowed) != 0) {
@@ -242,7 +265,6 @@ void IndexedClosure::fireHead() {
             }
         }
     }
-    const std::span<const DependencyIndex> wide = entriesOf(wide_, wideStart_, name);
     for (DependencyIndex dependency : wide) {
         if (remaining_[dependency] == lhsSize_[dependency]) {
             counted_.push_back(dependency);
@@ -256,7 +278,7 @@ void IndexedClosure::fireHead() {
         std::sort(fired_.begin(), fired_.end());
     }
     state_[name] |= kFollowed;
-    headFired_ = true;
+    firing_ = fired_;
 }
 
 void IndexedClosure::finishFromUnreached() {
@@ -315,7 +337,7 @@ void IndexedClosure::finishFromUnreached() {
     }
     head_ = queue_.size();
     headFired_ = false;
-    fired_.clear();
+    firing_ = {};
     nextFired_ = 0;
 }
 

@@ -119,9 +119,13 @@ class IndexedClosure {
     // The kept closure holds every name that can be derived: so does the closure of any lhs that
     // is its start.
     void noteTotal();
-    // Puts in fired_, ascending, the dependencies whose lhs queue_[head_] completes, and marks
-    // that name followed.
-    void fireHead();
+    // Points firing_, ascending, at the dependencies whose lhs `name`, the head, completes (of
+    // which `alone` are the lhs of that name alone), and marks it followed: for a name that some
+    // lhs of more names holds; followWhileWanted fires the others itself.
+    void fireSharedHead(LocalName name, std::span<const DependencyIndex> alone);
+    // The dependencies into the names that some rhs holds and the kept closure lacks, counted
+    // once a closure first needs them.
+    std::size_t unreachedInto();
     // What following queue_[head_] will cost, in the units of followed_.
     std::size_t headCost() const;
     // Ends the kept closure by firing only the dependencies into the names not reached yet, in
@@ -197,10 +201,10 @@ class IndexedClosure {
     std::size_t wholeClosureCost_ = 0;
 
     // The kept closure of keptStart_: every name in queue_ is reached; those before queue_[head_]
-    // are followed, and when headFired_, queue_[head_] has fired fired_, whose rhs are reached
-    // before nextFired_. Only the kInClosure and kFollowed bits of the names in queue_ and the
-    // counters of the dependencies in counted_ differ from their state before any closure;
-    // kWanted and kTraced are clear between calls.
+    // are followed, and when headFired_, queue_[head_] has fired firing_ (a look at its lhs of
+    // one name, or at fired_), whose rhs are reached before nextFired_. Only the kInClosure and
+    // kFollowed bits of the names in queue_ and the counters of the dependencies in counted_ differ
+    // from their state before any closure; kWanted and kTraced are clear between calls.
     std::vector<LocalName> keptStart_;
     std::vector<std::uint32_t> remaining_;  // of a wide lhs, the names not followed yet
     std::vector<DependencyIndex> counted_;  // the dependencies whose counter went down
@@ -208,6 +212,7 @@ class IndexedClosure {
     std::size_t head_ = 0;                  // the names before it are followed
     bool headFired_ = false;
     std::vector<DependencyIndex> fired_;
+    std::span<const DependencyIndex> firing_;
     std::size_t nextFired_ = 0;
     std::vector<DependencyIndex> reason_;  // over the mentioned names: what reached each name
     std::vector<std::uint32_t> position_;  // over the mentioned names: the place in queue_
@@ -216,6 +221,7 @@ class IndexedClosure {
     // (counted once per such name).
     std::size_t unreachedCount_ = 0;
     std::size_t unreachedInto_ = 0;
+    bool intoCounted_ = false;  // unreachedInto_ is counted
     std::vector<LocalName> unreached_;
     std::vector<std::uint64_t> events_;  // of finishFromUnreached: a heap of (place, dependency)
     std::size_t wanted_ = 0;             // candidates of this call not reached yet
