@@ -53,8 +53,8 @@ struct MinimalCover {
     friend bool operator==(const MinimalCover&, const MinimalCover&) = default;
 };
 
-// Polynomial: a closure per lhs name and per dependency, each counting against `deadline` when
-// given. Every id must be below `universe`.
+// Polynomial: a closure per different lhs less a name, and per dependency, each counting against
+// `deadline` when given. Every id must be below `universe`.
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           Deadline* deadline = nullptr);
 

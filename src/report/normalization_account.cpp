@@ -32,10 +32,74 @@ std::size_t searchBudget(const Problem& relation) {
     return kFloor + entries / 4;
 }
 
+// Whether some scheme holds every name of `names`, looking at no more than a few schemes of the
+// name that the fewest hold: a miss only costs the caller the preservation test.
+class SchemesHolding {
+  public:
+    SchemesHolding(const std::vector<IdSet>& schemes, std::size_t universe)
+        : schemes_(schemes), holding_(universe) {
+        for (std::size_t i = 0; i < schemes.size(); ++i) {
+            for (AttributeId id : schemes[i]) {
+                holding_[id].push_back(i);
+            }
+        }
+    }
+
+    bool anyHolds(const IdSet& names) const {
+        if (names.empty()) {
+            return !schemes_.empty();
+        }
+        const std::vector<std::size_t>* fewest = &holding_[names.front()];
+        for (AttributeId id : names) {
+            if (holding_[id].size() < fewest->size()) {
+                fewest = &holding_[id];
+            }
+        }
+        constexpr std::size_t kLookedAt = 64;
+        const std::size_t count = std::min(fewest->size(), kLookedAt);
+        for (std::size_t i = 0; i < count; ++i) {
+            const IdSet& scheme = schemes_[(*fewest)[i]];
+            if (std::includes(scheme.begin(), scheme.end(), names.begin(), names.end())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    const std::vector<IdSet>& schemes_;
+    std::vector<std::vector<std::size_t>> holding_;
+};
+
+// Whether the proposal preserves every dependency of the cover: those that lie in a scheme are
+// preserved at once, the others by the preservation test.
+bool preservesCover(const MinimalCover& cover, const std::vector<IdSet>& schemes,
+                    std::size_t universe, Explainer& explainer, Deadline* deadline) {
+    const SchemesHolding holding(schemes, universe);
+    DependencyList outside;
+    IdSet names;
+    for (const CoverDependency& dependency : cover.minimal) {
+        names = dependency.lhs;
+        names.insert(std::upper_bound(names.begin(), names.end(), dependency.rhs.front()),
+                     dependency.rhs.front());
+        if (!holding.anyHolds(names)) {
+            outside.append(dependency.lhs, dependency.rhs);
+        }
+    }
+    const std::size_t cost = 1 + (outside.size() + schemes.size()) / 256;
+    for (const FunctionalDependency& dependency : outside) {
+        spendTime(deadline, cost);
+        if (!explainer.explain(dependency).preserved) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes,
-                            Deadline* deadline) {
+ProposalCheck checkProposal(const Problem& relation, const MinimalCover& cover,
+                            const std::vector<IdSet>& schemes, Deadline* deadline) {
     Problem proposal;
     proposal.names = relation.names;
     for (const IdSet& scheme : schemes) {
@@ -50,18 +114,29 @@ ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& s
     proposal.otherNameBits.assign((schemes.size() + 63) / 64, 0);
 
     ProposalCheck check;
-    check.lossless = decideLosslessJoin(proposal.decomposition, proposal.dependencies,
-                                        proposal.universe(), {}, deadline)
-                         .lossless;
+    // The cover is equivalent to F, so the chase under it ends alike; its dependencies are fewer,
+    // and each lies in a scheme of the synthesis, whose key's row the chase's first closure then
+    // proves all a.
+    DependencyList coverList;
+    for (const CoverDependency& dependency : cover.minimal) {
+        coverList.append(dependency.lhs, dependency.rhs);
+    }
+    check.lossless =
+        decideLosslessJoin(proposal.decomposition, coverList, proposal.universe(), {}, deadline)
+            .lossless;
+    // F is preserved exactly when a cover of it is; only when the cover is not are F's own
+    // dependencies tested one by one, to say which are lost.
     Explainer explainer(proposal);
-    const std::size_t cost = 1 + (proposal.dependencies.size() + schemes.size()) / 256;
-    std::size_t index = 0;
-    for (const FunctionalDependency& dependency : proposal.dependencies) {
-        spendTime(deadline, cost);
-        if (!explainer.explain(dependency).preserved) {
-            check.lost.push_back(index);
+    if (!preservesCover(cover, schemes, proposal.universe(), explainer, deadline)) {
+        const std::size_t cost = 1 + (proposal.dependencies.size() + schemes.size()) / 256;
+        std::size_t index = 0;
+        for (const FunctionalDependency& dependency : proposal.dependencies) {
+            spendTime(deadline, cost);
+            if (!explainer.explain(dependency).preserved) {
+                check.lost.push_back(index);
+            }
+            ++index;
         }
-        ++index;
     }
     SchemeAnalyzer analyzer(proposal.dependencies, proposal.universe(),
                             SchemeAnalyzer::kDefaultBudget, searchBudget(relation));
@@ -98,9 +173,10 @@ NormalizationAccount accountOfRelation(const Problem& relation, const std::vecto
     for (const SynthesizedScheme& scheme : account.synthesis) {
         synthesized.push_back(scheme.names);
     }
-    account.synthesisCheck = checkProposal(relation, synthesized, deadline);
+    account.synthesisCheck = checkProposal(relation, account.cover, synthesized, deadline);
     account.decomposition = decomposeIntoBcnf(dependencies, universe, budget, budget);
-    account.decompositionCheck = checkProposal(relation, account.decomposition.schemes, deadline);
+    account.decompositionCheck =
+        checkProposal(relation, account.cover, account.decomposition.schemes, deadline);
     return account;
 }
 

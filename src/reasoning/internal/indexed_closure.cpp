@@ -124,7 +124,9 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
     if (spent != nullptr) {
         *spent += followed_;
     }
-    if (head_ == queue_.size()) {
+    // A row is over every name: a closure that cost less than filling one is cheaper taken again
+    // (sparse/: thousands of names, closures of a few, and a row each cost more than the closures).
+    if (head_ == queue_.size() && spent != nullptr && *spent >= memo_.rowSize()) {
         memo_.keep(keptStart_, queue_, reason_);
     }
 
