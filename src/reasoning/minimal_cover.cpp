@@ -9,56 +9,20 @@
 #include "reasoning/internal/work_budget.h"
 
 namespace fdpreserve {
-namespace {
-
-// The whole closures under the given list, each start taken once: the extraneous steps ask about
-// the same few rests again and again (a two-name lhs less one name is one name), and every step
-// shows a whole closure, so a closure stopped at the name sought would be taken again in full.
-// Past a budget of bytes a closure is taken each time it is asked, as the memory it keeps is not
-// shown anywhere.
-class ClosuresUnderList {
-  public:
-    ClosuresUnderList(const DependencyList& dependencies, std::size_t universe, Deadline* deadline)
-        : closure_(dependencies, universe),
-          cost_(internal::WorkBudget::closureCost(dependencies.size())),
-          deadline_(deadline) {}
-
-    // Valid until the next call.
-    const IdSet& of(const IdSet& start) {
-        if (const auto found = closureOf_.find(start); found != closureOf_.end()) {
-            return found->second;
-        }
-        spendTime(deadline_, cost_);
-        closure_.close(start);
-        IdSet closure = closure_.sortedClosure();
-        const std::size_t bytes = (start.size() + closure.size()) * sizeof(AttributeId);
-        if (bytes > bytesLeft_) {
-            last_ = std::move(closure);
-            return last_;
-        }
-        bytesLeft_ -= bytes;
-        return closureOf_.emplace(start, std::move(closure)).first->second;
-    }
-
-  private:
-    internal::SwitchableClosure closure_;
-    std::size_t cost_;
-    Deadline* deadline_;
-    std::map<IdSet, IdSet> closureOf_;
-    std::size_t bytesLeft_ = std::size_t{32} << 20;
-    IdSet last_;
-};
-
-}  // namespace
 
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           Deadline* deadline) {
+    ListClosures closures(dependencies, universe, deadline);
+    return minimalCover(dependencies, universe, closures, deadline);
+}
+
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
+                          ListClosures& underList, Deadline* deadline) {
     MinimalCover cover;
     const std::size_t cost = internal::WorkBudget::closureCost(dependencies.size());
     // Every list the steps go through is equivalent to the given one, so the closures that the
     // steps show are taken under it: a redundant dependency's closure under the others kept is
     // its closure under them all, as the others derive it.
-    ClosuresUnderList underList(dependencies, universe, deadline);
 
     std::vector<CoverDependency> parts;
     std::size_t index = 0;

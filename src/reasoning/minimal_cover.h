@@ -57,5 +57,9 @@ struct MinimalCover {
 // `deadline` when given. Every id must be below `universe`.
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           Deadline* deadline = nullptr);
+// The same, its closures under the list taken from `closures` (of `dependencies`), which other
+// answers about the list share.
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
+                          ListClosures& closures, Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

@@ -1,13 +1,37 @@
 // The closures of a relation's exercises: one with the textbook's passes, and those of every lhs.
 #include "reasoning/relation_closures.h"
 
-#include <map>
+#include <set>
 #include <utility>
 
 #include "reasoning/internal/switchable_closure.h"
 #include "reasoning/internal/work_budget.h"
 
 namespace fdpreserve {
+
+ListClosures::ListClosures(const DependencyList& dependencies, std::size_t universe,
+                           Deadline* deadline)
+    : closure_(std::make_unique<internal::SwitchableClosure>(dependencies, universe)),
+      cost_(internal::WorkBudget::closureCost(dependencies.size())),
+      deadline_(deadline) {}
+
+ListClosures::~ListClosures() = default;
+
+const IdSet& ListClosures::of(const IdSet& start) {
+    if (const auto found = closureOf_.find(start); found != closureOf_.end()) {
+        return found->second;
+    }
+    spendTime(deadline_, cost_);
+    closure_->close(start);
+    IdSet closure = closure_->sortedClosure();
+    const std::size_t bytes = (start.size() + closure.size()) * sizeof(AttributeId);
+    if (bytes > bytesLeft_) {
+        last_ = std::move(closure);
+        return last_;
+    }
+    bytesLeft_ -= bytes;
+    return closureOf_.emplace(start, std::move(closure)).first->second;
+}
 
 ClosureWithSteps closureWithSteps(const IdSet& start, const DependencyList& dependencies,
                                   std::size_t universe) {
@@ -20,19 +44,21 @@ ClosureWithSteps closureWithSteps(const IdSet& start, const DependencyList& depe
 
 std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependencies,
                                                   std::size_t universe, Deadline* deadline) {
-    internal::SwitchableClosure closure(dependencies, universe);
-    const std::size_t cost = internal::WorkBudget::closureCost(dependencies.size());
-    std::map<IdSet, std::size_t> seen;
+    ListClosures closures(dependencies, universe, deadline);
+    return closuresOfLeftSides(dependencies, closures);
+}
+
+std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependencies,
+                                                  ListClosures& underList) {
+    std::set<IdSet> seen;
     std::vector<ClosureWithSteps> closures;
     for (const FunctionalDependency& dependency : dependencies) {
         IdSet lhs(dependency.lhs.begin(), dependency.lhs.end());
-        if (seen.contains(lhs)) {
+        if (!seen.insert(lhs).second) {
             continue;
         }
-        seen.emplace(lhs, closures.size());
-        spendTime(deadline, cost);
-        closure.close(lhs);
-        closures.push_back(ClosureWithSteps{std::move(lhs), closure.sortedClosure(), {}});
+        const IdSet& closure = underList.of(lhs);
+        closures.push_back(ClosureWithSteps{std::move(lhs), closure, {}});
     }
     return closures;
 }

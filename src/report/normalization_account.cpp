@@ -3,6 +3,7 @@
 #include "report/normalization_account.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "reasoning/explanation.h"
 #include "reasoning/lossless_join.h"
@@ -59,7 +60,10 @@ class SchemesHolding {
         const std::size_t count = std::min(fewest->size(), kLookedAt);
         for (std::size_t i = 0; i < count; ++i) {
             const IdSet& scheme = schemes_[(*fewest)[i]];
-            if (std::includes(scheme.begin(), scheme.end(), names.begin(), names.end())) {
+            // A search per name: the names are a dependency's few, the scheme may be all of R.
+            if (std::all_of(names.begin(), names.end(), [&](AttributeId id) {
+                    return std::binary_search(scheme.begin(), scheme.end(), id);
+                })) {
                 return true;
             }
         }
@@ -71,30 +75,31 @@ class SchemesHolding {
     std::vector<std::vector<std::size_t>> holding_;
 };
 
-// Whether the proposal preserves every dependency of the cover: those that lie in a scheme are
-// preserved at once, the others by the preservation test.
-bool preservesCover(const MinimalCover& cover, const std::vector<IdSet>& schemes,
-                    std::size_t universe, Explainer& explainer, Deadline* deadline) {
-    const SchemesHolding holding(schemes, universe);
-    DependencyList outside;
-    IdSet names;
-    for (const CoverDependency& dependency : cover.minimal) {
-        names = dependency.lhs;
-        names.insert(std::upper_bound(names.begin(), names.end(), dependency.rhs.front()),
-                     dependency.rhs.front());
-        if (!holding.anyHolds(names)) {
-            outside.append(dependency.lhs, dependency.rhs);
+// The preservation test of the proposal, with a shortcut: a dependency that lies in a scheme is
+// preserved at once.
+class PreservationTest {
+  public:
+    PreservationTest(const Problem& proposal, const std::vector<IdSet>& schemes)
+        : holding_(schemes, proposal.universe()),
+          explainer_(proposal),
+          cost_(1 + (proposal.dependencies.size() + schemes.size()) / 256) {}
+
+    bool preserves(AttributeSetView lhs, AttributeSetView rhs, Deadline* deadline) {
+        names_.clear();
+        std::set_union(lhs.begin(), lhs.end(), rhs.begin(), rhs.end(), std::back_inserter(names_));
+        if (holding_.anyHolds(names_)) {
+            return true;
         }
+        spendTime(deadline, cost_);
+        return explainer_.explain(FunctionalDependency{lhs, rhs}).preserved;
     }
-    const std::size_t cost = 1 + (outside.size() + schemes.size()) / 256;
-    for (const FunctionalDependency& dependency : outside) {
-        spendTime(deadline, cost);
-        if (!explainer.explain(dependency).preserved) {
-            return false;
-        }
-    }
-    return true;
-}
+
+  private:
+    SchemesHolding holding_;
+    Explainer explainer_;
+    std::size_t cost_;
+    IdSet names_;
+};
 
 }  // namespace
 
@@ -126,13 +131,15 @@ ProposalCheck checkProposal(const Problem& relation, const MinimalCover& cover,
             .lossless;
     // F is preserved exactly when a cover of it is; only when the cover is not are F's own
     // dependencies tested one by one, to say which are lost.
-    Explainer explainer(proposal);
-    if (!preservesCover(cover, schemes, proposal.universe(), explainer, deadline)) {
-        const std::size_t cost = 1 + (proposal.dependencies.size() + schemes.size()) / 256;
+    PreservationTest test(proposal, schemes);
+    const bool coverPreserved = std::all_of(
+        cover.minimal.begin(), cover.minimal.end(), [&](const CoverDependency& dependency) {
+            return test.preserves(dependency.lhs, dependency.rhs, deadline);
+        });
+    if (!coverPreserved) {
         std::size_t index = 0;
         for (const FunctionalDependency& dependency : proposal.dependencies) {
-            spendTime(deadline, cost);
-            if (!explainer.explain(dependency).preserved) {
+            if (!test.preserves(dependency.lhs, dependency.rhs, deadline)) {
                 check.lost.push_back(index);
             }
             ++index;
@@ -157,18 +164,19 @@ NormalizationAccount accountOfRelation(const Problem& relation, const std::vecto
     const DependencyList& dependencies = relation.dependencies;
     const std::size_t universe = relation.universe();
     NormalizationAccount account;
-    account.closures = closuresOfLeftSides(dependencies, universe, deadline);
+    // The closures shown in the closures and the cover's steps, each taken once.
+    ListClosures closures(dependencies, universe, deadline);
+    account.closures = closuresOfLeftSides(dependencies, closures);
     for (const IdSet& set : asked) {
         account.asked.push_back(closureWithSteps(set, dependencies, universe));
     }
     const std::size_t budget = searchBudget(relation);
     account.keys = keysOfRelation(dependencies, universe, budget);
-    account.cover = minimalCover(dependencies, universe, deadline);
+    account.cover = minimalCover(dependencies, universe, closures, deadline);
     account.normalForm = normalFormOfRelation(dependencies, account.cover, account.keys, universe);
     // Any key will do, and those found are keys even past the budget.
-    const IdSet key = !account.keys.keys.empty() ? account.keys.keys.front()
-                                                 : oneKeyOfRelation(dependencies, universe);
-    account.synthesis = synthesizeThirdNormalForm(account.cover, key, universe);
+    account.synthesis =
+        synthesizeThirdNormalForm(account.cover, account.keys.keys.front(), universe);
     std::vector<IdSet> synthesized;
     for (const SynthesizedScheme& scheme : account.synthesis) {
         synthesized.push_back(scheme.names);
