@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "reasoning/internal/name_closures.h"
 #include "reasoning/internal/switchable_closure.h"
 #include "reasoning/internal/work_budget.h"
 
@@ -11,9 +12,13 @@ namespace fdpreserve {
 
 ListClosures::ListClosures(const DependencyList& dependencies, std::size_t universe,
                            Deadline* deadline)
-    : closure_(std::make_unique<internal::SwitchableClosure>(dependencies, universe)),
-      cost_(internal::WorkBudget::closureCost(dependencies.size())),
-      deadline_(deadline) {}
+    : cost_(internal::WorkBudget::closureCost(dependencies.size())), deadline_(deadline) {
+    if (internal::NameClosures::suits(universe)) {
+        rows_ = std::make_unique<internal::NameClosures>(dependencies, universe);
+    } else {
+        closure_ = std::make_unique<internal::SwitchableClosure>(dependencies, universe);
+    }
+}
 
 ListClosures::~ListClosures() = default;
 
@@ -22,8 +27,13 @@ const IdSet& ListClosures::of(const IdSet& start) {
         return found->second;
     }
     spendTime(deadline_, cost_);
-    closure_->close(start);
-    IdSet closure = closure_->sortedClosure();
+    IdSet closure;
+    if (rows_) {
+        closure = rows_->closeAll(start);
+    } else {
+        closure_->close(start);
+        closure = closure_->sortedClosure();
+    }
     const std::size_t bytes = (start.size() + closure.size()) * sizeof(AttributeId);
     if (bytes > bytesLeft_) {
         last_ = std::move(closure);

@@ -34,6 +34,7 @@ struct ClosureWithSteps {
 };
 
 namespace internal {
+class NameClosures;
 class SwitchableClosure;
 }  // namespace internal
 
@@ -55,6 +56,8 @@ class ListClosures {
     const IdSet& of(const IdSet& start);
 
   private:
+    // One of the two: rows of bits over a small universe, the counters over any other.
+    std::unique_ptr<internal::NameClosures> rows_;
     std::unique_ptr<internal::SwitchableClosure> closure_;
     std::size_t cost_;
     Deadline* deadline_;

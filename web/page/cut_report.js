@@ -120,13 +120,17 @@
 /**
  * A step of the minimal cover, the textbook's way: `action` "split", "extraneous", "redundant" or
  * "merge"; `dependency` indexes the report's dependencies; `closure` for extraneous and redundant.
+ * The report says each closure once, in the cover's `closures`, and a step its index there
+ * (ReportCoverStep); the page's steps hold the closure itself.
  * @typedef {{action: string, dependency: number, lhs: Names, rhs: Names, names: Names, closure?: Names}} CoverStep
+ * @typedef {{action: string, dependency: number, lhs: Names, rhs: Names, names: Names, closure?: number}} ReportCoverStep
  */
 /**
  * The relation's report, as fdpreserve-normalize --json writes it (docs/normalize.md), parsed; as
  * sent to the page, each list past SENT_RELATION_ITEMS cut to its first ones, with its length in
  * `counts` under the list's path ("cover.steps", ...), and neither `dependencies` (the check's
- * report has the same, in the same order) nor `closures`, which the page does not show.
+ * report has the same, in the same order) nor `closures`, which the page does not show; its
+ * cover's steps hold their closures (RelationReport), the report's name them (ToolRelationReport).
  * @typedef {{format_version: number, relation: Names, dependencies?: {line: number, lhs: Names, rhs: Names}[],
  *            closures?: {of: Names, closure: Names}[], keys: {worked_out: boolean, keys: Names[], prime: Names},
  *            cover: {minimal: Sides[], canonical: Sides[], steps: CoverStep[]},
@@ -136,6 +140,8 @@
  *                            violates: boolean, dropped: Names[]}[], lost: number[], exact: boolean,
  *                            worked_out: boolean, checked: ProposalCheck},
  *            counts?: Object<string, number>}} RelationReport
+ * @typedef {Omit<RelationReport, 'cover'> & {cover: {minimal: Sides[], canonical: Sides[], closures: Names[],
+ *            steps: ReportCoverStep[]}}} ToolRelationReport
  */
 /**
  * What the page asks the worker about a report: items [from, to) of one of its lists, the passes
@@ -183,7 +189,7 @@ export const SENT_RELATION_ITEMS = 500;
 
 /**
  * The worker's side: the relation's report `relation` cut for the page (RelationReport).
- * @param {RelationReport} relation
+ * @param {ToolRelationReport} relation
  * @returns {RelationReport}
  */
 export function relationForPage(relation) {
@@ -208,7 +214,8 @@ export function relationForPage(relation) {
     relation: cut('relation', relation.relation),
     keys: {...relation.keys, keys: cut('keys.keys', relation.keys.keys), prime: cut('keys.prime', relation.keys.prime)},
     cover: {minimal: cut('cover.minimal', cover.minimal), canonical: cut('cover.canonical', cover.canonical),
-            steps: cut('cover.steps', cover.steps)},
+            steps: cut('cover.steps', cover.steps).map(({closure, ...step}) =>
+              (closure === undefined ? step : {...step, closure: cover.closures[closure]}))},
     normal_form: relation.normal_form,
     synthesis: {...synthesis, schemes: cut('synthesis.schemes', synthesis.schemes)},
     decomposition: {...decomposition, schemes: cut('decomposition.schemes', decomposition.schemes),
