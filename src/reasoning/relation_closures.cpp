@@ -1,7 +1,7 @@
 // The closures of a relation's exercises: one with the textbook's passes, and those of every lhs.
 #include "reasoning/relation_closures.h"
 
-#include <set>
+#include <map>
 #include <utility>
 
 #include "reasoning/internal/name_closures.h"
@@ -23,8 +23,8 @@ ListClosures::ListClosures(const DependencyList& dependencies, std::size_t unive
 ListClosures::~ListClosures() = default;
 
 const IdSet& ListClosures::of(const IdSet& start) {
-    if (const auto found = closureOf_.find(start); found != closureOf_.end()) {
-        return found->second;
+    if (const auto found = indexOf_.find(start); found != indexOf_.end()) {
+        return kept_[found->second];
     }
     spendTime(deadline_, cost_);
     IdSet closure;
@@ -40,7 +40,9 @@ const IdSet& ListClosures::of(const IdSet& start) {
         return last_;
     }
     bytesLeft_ -= bytes;
-    return closureOf_.emplace(start, std::move(closure)).first->second;
+    indexOf_.emplace(start, kept_.size());
+    kept_.push_back(std::move(closure));
+    return kept_.back();
 }
 
 ClosureWithSteps closureWithSteps(const IdSet& start, const DependencyList& dependencies,
@@ -60,11 +62,11 @@ std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependen
 
 std::vector<ClosureWithSteps> closuresOfLeftSides(const DependencyList& dependencies,
                                                   ListClosures& underList) {
-    std::set<IdSet> seen;
+    std::map<IdSet, std::size_t> seen;
     std::vector<ClosureWithSteps> closures;
     for (const FunctionalDependency& dependency : dependencies) {
         IdSet lhs(dependency.lhs.begin(), dependency.lhs.end());
-        if (!seen.insert(lhs).second) {
+        if (!seen.try_emplace(lhs, closures.size()).second) {
             continue;
         }
         const IdSet& closure = underList.of(lhs);

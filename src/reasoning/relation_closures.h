@@ -61,7 +61,8 @@ class ListClosures {
     std::unique_ptr<internal::SwitchableClosure> closure_;
     std::size_t cost_;
     Deadline* deadline_;
-    std::map<IdSet, IdSet> closureOf_;
+    std::map<IdSet, std::size_t> indexOf_;  // into kept_
+    std::vector<IdSet> kept_;
     std::size_t bytesLeft_ = std::size_t{32} << 20;
     IdSet last_;
 };
