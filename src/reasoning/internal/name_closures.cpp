@@ -81,6 +81,11 @@ IdSet NameClosures::closeAll(const IdSet& start) {
             }
         }
     }
+    std::size_t count = 0;
+    for (Word bits : set_) {
+        count += static_cast<std::size_t>(std::popcount(bits));
+    }
+    closure.reserve(count);
     for (std::size_t w = 0; w < words_; ++w) {
         for (Word bits = set_[w]; bits != 0; bits &= bits - 1) {
             closure.push_back(static_cast<AttributeId>(
