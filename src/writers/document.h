@@ -30,7 +30,8 @@ class Inline {
     Inline& strong(std::string_view text);
     Inline& name(std::string_view name);
     Inline& arrow();
-    // Names joined by ", ", in the order given; set() puts them in braces.
+    // Names joined by ", ", in the order given; set() puts them in braces. More than kWholeSet
+    // names are cut as the text report cuts them: the first few, "...", the last and the count.
     Inline& list(std::span<const std::string_view> names);
     Inline& set(std::span<const std::string_view> names);
     // lhs -> rhs.
@@ -41,6 +42,9 @@ class Inline {
     const std::vector<Piece>& pieces() const { return pieces_; }
 
   private:
+    Inline& listed(std::span<const std::string_view> names);
+    Inline& sizeNoted(std::size_t size);
+
     std::vector<Piece> pieces_;
 };
 
