@@ -5,6 +5,15 @@
 
 namespace fdpreserve {
 
+std::vector<std::string_view> namesOf(const AttributeNames& names, AttributeSetView ids) {
+    std::vector<std::string_view> shown;
+    shown.reserve(ids.size());
+    for (AttributeId id : ids) {
+        shown.push_back(names.name(id));
+    }
+    return shown;
+}
+
 Inline& Inline::words(std::string_view text) {
     pieces_.push_back({Kind::words, std::string(text)});
     return *this;

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set_list.h"
+
 namespace fdpreserve {
 
 // A run of text as pieces: the report's own words, names from the problem file (which the markup
@@ -47,6 +50,9 @@ class Inline {
 
     std::vector<Piece> pieces_;
 };
+
+// The names of `ids`, in the order given: what an Inline lists or sets of the problem's ids.
+std::vector<std::string_view> namesOf(const AttributeNames& names, AttributeSetView ids);
 
 // Receives a report in reading order; each call writes at once, so that a table of millions of
 // rows is never held.
