@@ -1,14 +1,16 @@
 // The WebAssembly module's functions over the library: the result file, the reports of a problem
-// given as bytes (fdpreserve-explain's and fdpreserve-normalize's), and the command line's
-// escaping of a name. web/module_api.js wraps them for JavaScript.
+// given as bytes (fdpreserve-explain's and fdpreserve-normalize's, in JSON, Markdown and LaTeX),
+// and the command line's escaping of a name. web/module_api.js wraps them for JavaScript.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/find_diagnostics.h"
@@ -23,9 +25,12 @@
 #include "util/byte_source.h"
 #include "util/message.h"
 #include "writers/closure_json.h"
+#include "writers/document_report.h"
 #include "writers/json_report.h"
+#include "writers/normalization_document.h"
 #include "writers/normalization_json.h"
 #include "writers/proposal_problem.h"
+#include "writers/report_document.h"
 #include "writers/scheme_account_json.h"
 
 namespace {
@@ -63,6 +68,19 @@ std::optional<fdpreserve::PreservationTrace> passesOf(const fdpreserve::Problem&
     fdpreserve::PassTracer tracer(problem.decomposition, problem.dependencies, problem.universe());
     return tracer.trace(
         *std::next(problem.dependencies.begin(), static_cast<std::ptrdiff_t>(index)));
+}
+
+// The whole document in `markup` (0 Markdown, 1 LaTeX) that a report program writes for one file
+// given: begun, filled by `write(document)`, ended.
+template <typename Write>
+const char* keepDocument(std::size_t markup, Write write) {
+    std::ostringstream out;
+    const std::unique_ptr<fdpreserve::Document> document = fdpreserve::beginReportDocument(
+        markup == 0 ? fdpreserve::DocumentMarkup::markdown : fdpreserve::DocumentMarkup::latex,
+        out);
+    write(*document);
+    document->end();
+    return keepAnswer(out);
 }
 
 }  // namespace
@@ -153,6 +171,42 @@ EMSCRIPTEN_KEEPALIVE const char* fdpreserveProposalProblem(const char* bytes, st
         decomposition == 0 ? fdpreserve::Proposal::synthesis : fdpreserve::Proposal::decomposition,
         file, problem);
     return keepAnswer(problem);
+}
+
+// The report of a problem as a Markdown (`markup` 0) or LaTeX (1) document, exactly as
+// fdpreserve-explain --format markdown (or latex) writes it for one problem file: bytes[0,
+// nameLength) are the file's name as given to it, which heads the report, and bytes[nameLength,
+// length) the problem.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveExplanationDocument(const char* bytes,
+                                                               std::size_t length,
+                                                               std::size_t nameLength,
+                                                               std::size_t markup) {
+    const std::string_view name(bytes, nameLength);
+    const std::string_view file(bytes + nameLength, length - nameLength);
+    const fdpreserve::Problem problem = fdpreserve::readProblem(file);
+    fdpreserve::Report report(problem, fdpreserve::findDiagnostics(file, problem),
+                              fdpreserve::PassTrace::omitted);
+    return keepDocument(markup, [&](fdpreserve::Document& document) {
+        fdpreserve::writeDocumentReport(name, report, document);
+    });
+}
+
+// The relation's report as a Markdown (`markup` 0) or LaTeX (1) document, exactly as
+// fdpreserve-normalize --format markdown (or latex) writes it for one problem file; the bytes as
+// for fdpreserveExplanationDocument.
+EMSCRIPTEN_KEEPALIVE const char* fdpreserveNormalizationDocument(const char* bytes,
+                                                                 std::size_t length,
+                                                                 std::size_t nameLength,
+                                                                 std::size_t markup) {
+    const std::string_view name(bytes, nameLength);
+    const std::string_view file(bytes + nameLength, length - nameLength);
+    const std::vector<fdpreserve::Diagnostic> diagnostics =
+        fdpreserve::findDiagnostics(file, fdpreserve::readProblem(file));
+    const fdpreserve::Problem relation = fdpreserve::readRelation(file);
+    const fdpreserve::NormalizationAccount account = fdpreserve::accountOfRelation(relation, {});
+    return keepDocument(markup, [&](fdpreserve::Document& document) {
+        fdpreserve::writeNormalizationDocument(name, relation, account, diagnostics, document);
+    });
 }
 
 // printable() of bytes[0, length): a name or a path as the command line shows it, the text that

@@ -1,21 +1,26 @@
 // Builds the page into one self-contained HTML file:
 //
 //     node build_page.mjs --template T --style S --module M --worker W --entry E --examples DIR
-//                         --default-example NAME --version V --output OUT
+//                         --default-example NAME --version V --zopfli ZOPFLI --output OUT
 //
 // esbuild bundles the page's modules from E, and the worker W after the module M, with what they
 // import from node_modules. The page's bundle, its style sheet, the bundled examples (every
 // DIR/*.txt) and the worker's source all go inside OUT, so the page loads nothing: it works from
 // any static server and from a file:// URL, where a browser refuses to load a worker script or a
-// module from a file but runs a worker made from a blob.
+// module from a file but runs a worker made from a blob. Everything is minified (esbuild), and
+// the module's WebAssembly gzipped by the program ZOPFLI, since the page has a bar of 300 KB
+// gzipped to keep.
 
 import * as esbuild from 'esbuild';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import {parseArgs} from 'node:util';
 
-const OPTIONS = ['template', 'style', 'module', 'worker', 'entry', 'examples', 'default-example', 'version', 'output'];
+// FDPRESERVE_UNMINIFIED=1 keeps the names, for a profile that can be read.
+const MINIFY = process.env.FDPRESERVE_UNMINIFIED !== '1';
+const OPTIONS = ['template', 'style', 'module', 'worker', 'entry', 'examples', 'default-example', 'version', 'zopfli', 'output'];
 
 function fail(message) {
   process.stderr.write(`build_page.mjs: ${message}\n`);
@@ -57,6 +62,20 @@ function readExamples(folder, defaultExample) {
   return examples;
 }
 
+// `bytes` gzipped by zopfli (at `zopfli`), whose deflate finds shorter encodings than zlib's at its
+// best, in the same format, which the worker's DecompressionStream unpacks: the module's
+// WebAssembly packs about 5% smaller (8 KB).
+function gzipped(bytes, zopfli) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fdpreserve-page-'));
+  try {
+    const file = path.join(folder, 'module.wasm');
+    fs.writeFileSync(file, bytes);
+    return execFileSync(zopfli, ['-c', file], {maxBuffer: 64 * 1024 * 1024});
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
 // One script, minified, with the modules it imports; `assets` become the module
 // 'fdpreserve:assets'.
 async function bundle(entry, assets) {
@@ -64,8 +83,7 @@ async function bundle(entry, assets) {
     entryPoints: [entry],
     bundle: true,
     format: 'iife',
-    // FDPRESERVE_UNMINIFIED=1 keeps the names, for a profile that can be read.
-    minify: process.env.FDPRESERVE_UNMINIFIED !== '1',
+    minify: MINIFY,
     target: ['es2022'],
     write: false,
     legalComments: 'none',
@@ -101,10 +119,12 @@ async function main() {
   if (embedded.length !== 1) {
     fail(`${values.module} must hold its WebAssembly as one base64 data URI, not ${embedded.length}`);
   }
-  const wasm = Buffer.from(embedded[0][1], 'base64');
-  const packed = zlib.gzipSync(wasm, {level: 9}).toString('base64');
+  const packed = gzipped(Buffer.from(embedded[0][1], 'base64'), values.zopfli).toString('base64');
   const worker = await bundle(values.worker, {});
-  const workerSource = moduleSource.replace(dataUri, () => 'data:application/octet-stream;base64,') +
+  // The module's code is Emscripten's with its blanks taken out; esbuild shortens its names too.
+  const moduleCode = (await esbuild.transform(moduleSource.replace(dataUri, () => 'data:application/octet-stream;base64,'),
+                                              {minify: MINIFY, target: ['es2022'], legalComments: 'none'})).code;
+  const workerSource = moduleCode +
     `\nconst FDPRESERVE_WASM_GZIP_BASE64 = ${jsLiteral(packed)};\n` + worker;
   const script = await bundle(values.entry, {
     BUNDLED_EXAMPLES: examples,
@@ -112,7 +132,7 @@ async function main() {
     WORKER_SOURCE: workerSource,
   });
   checkInline('the bundle', script, [/<\/script/i, /<!--/]);
-  const style = fs.readFileSync(values.style, 'utf8');
+  const style = (await esbuild.transform(fs.readFileSync(values.style, 'utf8'), {loader: 'css', minify: MINIFY})).code;
   checkInline(values.style, style, [/<\/style/i]);
 
   let page = fs.readFileSync(values.template, 'utf8');

@@ -29,6 +29,16 @@ function fdpreserveCall(exported, bytes, more) {
   }
 }
 
+// A document call: the file's name (UTF-8) and the problem's bytes go in one after the other, with
+// the name's length and the markup (0 Markdown, 1 LaTeX).
+function fdpreserveDocument(exported, bytes, fileName, markup) {
+  var name = new TextEncoder().encode(fileName);
+  var both = new Uint8Array(name.length + bytes.length);
+  both.set(name);
+  both.set(bytes, name.length);
+  return fdpreserveCall(exported, both, [name.length, markup === 'latex' ? 1 : 0]);
+}
+
 // The result file of the problem, exactly as `fdpreserve PROBLEM RESULT` writes it.
 Module['resultFile'] = function (bytes) {
   return fdpreserveCall(_fdpreserveResultFile, bytes);
@@ -61,6 +71,19 @@ Module['normalizationJson'] = function (bytes) {
 // problem file, as text: what `fdpreserve-normalize --emit 3nf` (or bcnf) prints.
 Module['proposalProblem'] = function (bytes, proposal) {
   return new TextDecoder().decode(fdpreserveCall(_fdpreserveProposalProblem, bytes, [proposal === 'bcnf' ? 1 : 0]));
+};
+
+// The report as a document in `markup` ('markdown' or 'latex'), as bytes: what `fdpreserve-explain
+// --format markdown` (or latex) writes for the problem in a file given to it as `fileName`, the
+// name that heads the report.
+Module['explanationDocument'] = function (bytes, fileName, markup) {
+  return fdpreserveDocument(_fdpreserveExplanationDocument, bytes, fileName, markup);
+};
+
+// The relation's report as a document in `markup`, as bytes: what `fdpreserve-normalize --format
+// markdown` (or latex) writes for the problem in a file given to it as `fileName`.
+Module['normalizationDocument'] = function (bytes, fileName, markup) {
+  return fdpreserveDocument(_fdpreserveNormalizationDocument, bytes, fileName, markup);
 };
 
 // The bytes of a name or path as fdpreserve-explain shows it in its text report and messages

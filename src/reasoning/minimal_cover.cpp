@@ -12,11 +12,17 @@ namespace fdpreserve {
 
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           Deadline* deadline) {
+    ListClosures closures(dependencies, universe, deadline);
+    return minimalCover(dependencies, universe, closures, deadline);
+}
+
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
+                          ListClosures& underList, Deadline* deadline) {
     MinimalCover cover;
     const std::size_t cost = internal::WorkBudget::closureCost(dependencies.size());
-    // Every list the steps go through is equivalent to the given one, so the closures of the
-    // split and extraneous steps are taken under it.
-    internal::SwitchableClosure underList(dependencies, universe);
+    // Every list the steps go through is equivalent to the given one, so the closures that the
+    // steps show are taken under it: a redundant dependency's closure under the others kept is
+    // its closure under them all, as the others derive it.
 
     std::vector<CoverDependency> parts;
     std::size_t index = 0;
@@ -28,14 +34,8 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
         }
         for (AttributeId name : rhs) {
             if (std::binary_search(lhs.begin(), lhs.end(), name)) {
-                spendTime(deadline, cost);
-                underList.close(lhs);
-                cover.steps.push_back(CoverStep{CoverAction::redundant,
-                                                index,
-                                                lhs,
-                                                IdSet{name},
-                                                {},
-                                                underList.sortedClosure()});
+                cover.steps.push_back(CoverStep{
+                    CoverAction::redundant, index, lhs, IdSet{name}, {}, underList.of(lhs)});
             } else {
                 parts.push_back(CoverDependency{lhs, IdSet{name}, index});
             }
@@ -49,15 +49,13 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
         for (std::size_t i = 0; i < part.lhs.size() && part.lhs.size() > 1;) {
             rest = part.lhs;
             rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-            spendTime(deadline, cost);
-            underList.close(rest, target);
-            if (!underList.reached(target)) {
+            const IdSet& closure = underList.of(rest);
+            if (!std::binary_search(closure.begin(), closure.end(), target)) {
                 ++i;
                 continue;
             }
-            underList.close(rest);
             cover.steps.push_back(CoverStep{CoverAction::extraneous, part.from, part.lhs, part.rhs,
-                                            IdSet{part.lhs[i]}, underList.sortedClosure()});
+                                            IdSet{part.lhs[i]}, closure});
             part.lhs.swap(rest);
         }
     }
@@ -76,9 +74,8 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
             cover.minimal.push_back(part);
             continue;
         }
-        underParts.close(part.lhs);
         cover.steps.push_back(CoverStep{
-            CoverAction::redundant, part.from, part.lhs, part.rhs, {}, underParts.sortedClosure()});
+            CoverAction::redundant, part.from, part.lhs, part.rhs, {}, underList.of(part.lhs)});
     }
 
     std::map<IdSet, std::size_t> canonicalOf;

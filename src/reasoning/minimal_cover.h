@@ -53,9 +53,13 @@ struct MinimalCover {
     friend bool operator==(const MinimalCover&, const MinimalCover&) = default;
 };
 
-// Polynomial: a closure per lhs name and per dependency, each counting against `deadline` when
-// given. Every id must be below `universe`.
+// Polynomial: a closure per different lhs less a name, and per dependency, each counting against
+// `deadline` when given. Every id must be below `universe`.
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           Deadline* deadline = nullptr);
+// The same, its closures under the list taken from `closures` (of `dependencies`), which other
+// answers about the list share.
+MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
+                          ListClosures& closures, Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

@@ -167,17 +167,19 @@ std::optional<IdSet> shrunkUpwardKey(const DependencyList& dependencies, std::si
 
 }  // namespace
 
+IdSet oneKeyOfRelation(const DependencyList& dependencies, std::size_t universe) {
+    internal::WorkBudget work = internal::WorkBudget::unlimited();
+    return *shrunkUpwardKey(dependencies, universe, work);
+}
+
 RelationKeys keysOfRelation(const DependencyList& dependencies, std::size_t universe,
                             std::size_t budget) {
+    // One key is polynomial and always found (a synthesis needs one); only the search for the
+    // others runs under the budget.
+    RelationKeys result;
+    result.keys.push_back(oneKeyOfRelation(dependencies, universe));
     internal::WorkBudget work = internal::WorkBudget::of(budget);
     KeyShrinker shrinker(dependencies, universe);
-    RelationKeys result;
-    std::optional<IdSet> first = shrunkUpwardKey(dependencies, universe, work);
-    if (first) {
-        result.keys.push_back(std::move(*first));
-    } else {
-        result.workedOut = false;
-    }
     // Every key not found yet holds, for some key K found and some X -> Y, a key inside X ∪ (K −
     // Y) (Lucchesi and Osborn), so the work grows with the keys times the list.
     std::vector<std::uint32_t> mark(universe, 0);
@@ -241,11 +243,6 @@ RelationKeys keysOfRelation(const DependencyList& dependencies, std::size_t univ
         }
     }
     return result;
-}
-
-IdSet oneKeyOfRelation(const DependencyList& dependencies, std::size_t universe) {
-    internal::WorkBudget work = internal::WorkBudget::unlimited();
-    return *shrunkUpwardKey(dependencies, universe, work);
 }
 
 }  // namespace fdpreserve

@@ -12,8 +12,9 @@ namespace fdpreserve {
 // Every candidate key of R (each ascending, in name order: setComesBefore), and the prime names
 // (in some key). The number of keys can be exponential, so the enumeration is output-sensitive
 // and runs under a budget of work (closures counted, so the same problem always gets the same
-// answer); past it `workedOut` is false, `keys` holds the keys found so far and `prime` their
-// names, which are prime for certain.
+// answer); past it `workedOut` is false, `keys` holds the keys found so far (always one at least,
+// oneKeyOfRelation's, which takes polynomial time and no budget) and `prime` their names, which
+// are prime for certain.
 struct RelationKeys {
     bool workedOut = true;
     std::vector<IdSet> keys;

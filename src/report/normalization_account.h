@@ -48,9 +48,9 @@ struct NormalizationAccount {
 NormalizationAccount accountOfRelation(const Problem& relation, const std::vector<IdSet>& asked,
                                        Deadline* deadline = nullptr);
 
-// The checks of one proposal of schemes (each ascending) for `relation`, under `deadline` as
-// accountOfRelation.
-ProposalCheck checkProposal(const Problem& relation, const std::vector<IdSet>& schemes,
-                            Deadline* deadline = nullptr);
+// The checks of one proposal of schemes (each ascending) for `relation`, whose minimal cover is
+// `cover`, under `deadline` as accountOfRelation.
+ProposalCheck checkProposal(const Problem& relation, const MinimalCover& cover,
+                            const std::vector<IdSet>& schemes, Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

@@ -1,7 +1,18 @@
 // Inline: the pieces of a run of text.
 #include "writers/document.h"
 
+#include "writers/shown_names.h"
+
 namespace fdpreserve {
+
+std::vector<std::string_view> namesOf(const AttributeNames& names, AttributeSetView ids) {
+    std::vector<std::string_view> shown;
+    shown.reserve(ids.size());
+    for (AttributeId id : ids) {
+        shown.push_back(names.name(id));
+    }
+    return shown;
+}
 
 Inline& Inline::words(std::string_view text) {
     pieces_.push_back({Kind::words, std::string(text)});
@@ -23,8 +34,13 @@ Inline& Inline::arrow() {
     return *this;
 }
 
-Inline& Inline::list(std::span<const std::string_view> names) {
+Inline& Inline::listed(std::span<const std::string_view> names) {
+    const bool cut = names.size() > kWholeSet;
     for (std::size_t i = 0; i < names.size(); ++i) {
+        if (cut && i == kShownFirst) {
+            words(", ...");
+            i = names.size() - 1;
+        }
         if (i != 0) {
             words(", ");
         }
@@ -33,8 +49,19 @@ Inline& Inline::list(std::span<const std::string_view> names) {
     return *this;
 }
 
+Inline& Inline::sizeNoted(std::size_t size) {
+    if (size > kWholeSet) {
+        words(" (" + std::to_string(size) + " names)");
+    }
+    return *this;
+}
+
+Inline& Inline::list(std::span<const std::string_view> names) {
+    return listed(names).sizeNoted(names.size());
+}
+
 Inline& Inline::set(std::span<const std::string_view> names) {
-    return words("{").list(names).words("}");
+    return words("{").listed(names).words("}").sizeNoted(names.size());
 }
 
 Inline& Inline::dependency(std::span<const std::string_view> lhs,

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "attributes/attribute_names.h"
+#include "attributes/attribute_set_list.h"
+
 namespace fdpreserve {
 
 // A run of text as pieces: the report's own words, names from the problem file (which the markup
@@ -30,7 +33,8 @@ class Inline {
     Inline& strong(std::string_view text);
     Inline& name(std::string_view name);
     Inline& arrow();
-    // Names joined by ", ", in the order given; set() puts them in braces.
+    // Names joined by ", ", in the order given; set() puts them in braces. More than kWholeSet
+    // names are cut as the text report cuts them: the first few, "...", the last and the count.
     Inline& list(std::span<const std::string_view> names);
     Inline& set(std::span<const std::string_view> names);
     // lhs -> rhs.
@@ -41,8 +45,14 @@ class Inline {
     const std::vector<Piece>& pieces() const { return pieces_; }
 
   private:
+    Inline& listed(std::span<const std::string_view> names);
+    Inline& sizeNoted(std::size_t size);
+
     std::vector<Piece> pieces_;
 };
+
+// The names of `ids`, in the order given: what an Inline lists or sets of the problem's ids.
+std::vector<std::string_view> namesOf(const AttributeNames& names, AttributeSetView ids);
 
 // Receives a report in reading order; each call writes at once, so that a table of millions of
 // rows is never held.

@@ -9,6 +9,7 @@
 
 #include "problem/problem_lines.h"
 #include "reasoning/lossless_join.h"
+#include "writers/counted.h"
 #include "writers/document_warnings.h"
 
 namespace fdpreserve {
@@ -18,10 +19,6 @@ namespace {
 constexpr std::size_t kCounterexampleNames = 12;
 constexpr std::size_t kTableauRows = 20;
 constexpr std::size_t kTableauNames = 12;
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string lineWord(std::size_t line) {
     return "line " + std::to_string(line);
@@ -46,12 +43,7 @@ class DocumentWriter {
 
   private:
     std::vector<std::string_view> namesOf(AttributeSetView ids) const {
-        std::vector<std::string_view> names;
-        names.reserve(ids.size());
-        for (AttributeId id : ids) {
-            names.push_back(names_.name(id));
-        }
-        return names;
+        return fdpreserve::namesOf(names_, ids);
     }
     Inline set(AttributeSetView ids) const { return Inline().set(namesOf(ids)); }
     Inline dependency(AttributeSetView lhs, AttributeSetView rhs) const {

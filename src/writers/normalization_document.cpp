@@ -6,15 +6,12 @@
 
 #include "problem/problem_lines.h"
 #include "reasoning/relation_normal_form.h"
+#include "writers/counted.h"
 #include "writers/document_warnings.h"
 #include "writers/normalization_words.h"
 
 namespace fdpreserve {
 namespace {
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 class RelationDocument {
   public:
@@ -39,12 +36,7 @@ class RelationDocument {
 
   private:
     std::vector<std::string_view> namesOf(AttributeSetView ids) const {
-        std::vector<std::string_view> names;
-        names.reserve(ids.size());
-        for (AttributeId id : ids) {
-            names.push_back(relation_.names.name(id));
-        }
-        return names;
+        return fdpreserve::namesOf(relation_.names, ids);
     }
     Inline set(AttributeSetView ids) const { return Inline().set(namesOf(ids)); }
     // A scheme's or a side's names; the empty set, which an empty relation's key is, as {}.

@@ -12,7 +12,7 @@ namespace fdpreserve {
 
 // The version of the relation report's fields, "format_version": one more when a field's meaning
 // changes or a field goes; a field added keeps it.
-inline constexpr int kNormalizationFormatVersion = 1;
+inline constexpr int kNormalizationFormatVersion = 2;
 
 // Writes, in this order: "format_version", "relation" (R in name order), "dependencies" (F as
 // read: "line", "lhs", "rhs"), "diagnostics" (as the decomposition report writes them),

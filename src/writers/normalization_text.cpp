@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "problem/problem_lines.h"
+#include "writers/counted.h"
 #include "writers/normalization_words.h"
 #include "writers/shown_names.h"
 
 namespace fdpreserve {
 namespace {
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 class Text {
   public:

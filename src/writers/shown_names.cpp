@@ -28,12 +28,6 @@ std::string shownList(const AttributeNames& names, AttributeSetView ids) {
 
 namespace {
 
-// A set of more names than kWholeSet is shown by its first kShownFirst names, "...", its last
-// name and how many it has, so that a report that says a wide set for every dependency stays
-// proportional to its file.
-constexpr std::size_t kWholeSet = 100;
-constexpr std::size_t kShownFirst = 8;
-
 template <class NameOf>
 std::string boundedSet(std::size_t size, NameOf nameOf) {
     // Built by appending: GCC 12 warns falsely of overlapping copies in "{" + list + "}".

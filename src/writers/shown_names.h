@@ -18,6 +18,12 @@ namespace fdpreserve {
 // empty one, is escaped as \x22\x22.
 std::string shownName(std::string_view name);
 
+// A set of more names than kWholeSet is shown by its first kShownFirst names, "...", its last
+// name and how many it has, so that a report that says a wide set for every dependency stays
+// proportional to its file. The documents cut their sets alike.
+inline constexpr std::size_t kWholeSet = 100;
+inline constexpr std::size_t kShownFirst = 8;
+
 // Names joined by commas, in the order given; and the same in braces, where a set of more than
 // 100 names is shown as its first eight, "...", its last one and its size:
 // {A1,A2,A3,A4,A5,A6,A7,A8,...,A400} (400 names).

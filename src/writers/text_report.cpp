@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/message.h"
+#include "writers/counted.h"
 #include "writers/lossless_text.h"
 #include "writers/scheme_accounts_text.h"
 #include "writers/shown_names.h"
@@ -20,10 +21,6 @@ namespace {
 // beyond that it is said in words.
 constexpr std::size_t kTableNames = 8;
 constexpr std::size_t kWidestColumn = 16;
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 class TextWriter {
   public:

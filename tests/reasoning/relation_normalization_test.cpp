@@ -2,6 +2,7 @@
 // normal forms, syntheses and BCNF decompositions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,67 @@ TEST(ClosuresOfLeftSides, OnePerDistinctLhsInOrderOfFirstAppearance) {
         shown += relation.names(closure.of) + "+=" + relation.names(closure.closure) + " ";
     }
     EXPECT_EQ(shown, "B+=A,B,C A+=A,B,C ");
+}
+
+// A list of `count` names N0, N1, ... whose dependencies are `rules`, each "lhs->rhs" with names
+// as numbers separated by commas.
+std::string numberedRelation(std::size_t count, const std::vector<std::string>& rules) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text.append(i == 0 ? "N" : ",N").append(std::to_string(i));
+    }
+    text += "\n\n";
+    for (const std::string& rule : rules) {
+        char before = ',';
+        for (char c : rule) {
+            const auto separates = [](char d) { return d == ',' || d == '-' || d == '>'; };
+            if (!separates(c) && separates(before)) {
+                text += 'N';
+            }
+            text += c;
+            before = c;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+TEST(ListClosures, AgreeWithTheClosureByDefinition) {
+    // Small universes are closed by rows of bits and passes over the lhs of several names, with
+    // the counters past a few passes; large ones by the counters alone. Every start of each list
+    // gets the closure that the textbook's passes give.
+    struct Case {
+        const char* label;
+        std::size_t names;
+        std::vector<std::string> rules;
+    };
+    const Case cases[] = {
+        {"one-name lhs only", 6, {"0->1", "1->2", "3->4"}},
+        {"an lhs of two names needs both", 6, {"0,1->2", "2->3", "4->0"}},
+        {"a row of one name completes another's lhs", 6, {"0->1", "1,2->3", "3->4", "4,0->5"}},
+        // Each lhs of two names is held only after the one after it fired: a pass each.
+        {"a chain of two-name lhs against the order: the counters take over",
+         9,
+         {"7,0->8", "6,0->7", "5,0->6", "4,0->5", "3,0->4", "2,0->3", "1,0->2"}},
+        {"an empty lhs fires for every start but the empty one", 4, {"->3", "3,0->1"}},
+        {"past the rows' size, the counters", 3000, {"0->1", "1,2->3", "2999,3->4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Relation relation(numberedRelation(c.names, c.rules).c_str());
+        const DependencyList& list = relation.problem.dependencies;
+        ListClosures closures(list, relation.universe());
+        std::vector<IdSet> starts = {{}, {0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}};
+        for (std::size_t id = 3; id < std::min<std::size_t>(c.names, 10); ++id) {
+            starts.push_back({0, static_cast<AttributeId>(id)});
+        }
+        for (const IdSet& start : starts) {
+            const IdSet expected = start.empty()
+                                       ? IdSet{}
+                                       : closureWithSteps(start, list, relation.universe()).closure;
+            EXPECT_EQ(closures.of(start), expected) << relation.names(start);
+        }
+    }
 }
 
 struct CoverCase {

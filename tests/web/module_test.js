@@ -7,8 +7,10 @@
 // it on the verdict and explain every dependency truthfully, checked against a plain reference of
 // the preservation test on the examples and on seeded random problems. The page's names (PAGE_DIR/names.js) must be shown as
 // the command line's printable() shows them, a large report cut for the page (PAGE_DIR/cut_report.js)
-// must keep every scheme that what it sends refers to, and the worker (PAGE_DIR/../worker.js) must
-// report a problem too large for the module's memory as running out of memory.
+// must keep every scheme that what it sends refers to, the reports that the page downloads must be
+// what the tools write (as tool_outputs/ beside this file keeps it), and the worker
+// (PAGE_DIR/../worker.js) must report a problem too large for the module's memory as running out
+// of memory.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -499,6 +501,37 @@ describe('a large report cut for the page', () => {
       await assert.rejects(access.schemesIn(2300, 2350), /no report here/);
     }
     assert.equal(asked, 1);
+  });
+});
+
+describe('the reports that the page offers for download', () => {
+  // What the tools write, kept by tool_outputs.py: NAME.explain.json, .md and .tex and
+  // NAME.normalize.json, .md and .tex, for the problem NAME.txt (an example, or one of its own).
+  const outputs = path.join(__dirname, 'tool_outputs');
+  const names = fs.readdirSync(outputs).filter((file) => file.endsWith('.explain.md')).map((file) => file.slice(0, -'.explain.md'.length));
+  let cut;
+  before(async () => {
+    cut = await importPageModule('cut_report.js');
+  });
+
+  it('are what the command line writes for the file of the same name, byte for byte', async () => {
+    assert.ok(names.length >= 10, 'the examples and the problems written by hand');
+    for (const name of names) {
+      const fileName = name + '.txt';
+      const problem = fs.existsSync(path.join(examplesDir, fileName)) ? path.join(examplesDir, fileName) : path.join(outputs, fileName);
+      const bytes = fs.readFileSync(problem);
+      const stored = (suffix) => fs.readFileSync(path.join(outputs, `${name}.${suffix}`));
+      assert.deepEqual(Buffer.from(fdpreserve.explanationJson(bytes)), stored('explain.json'), fileName);
+      // As the worker answers the page, from the problem it holds.
+      const held = {report: JSON.parse(fdpreserve.explanationJson(bytes)), job: 1, bytes};
+      for (const [download, format, suffix] of [['explanation', 'markdown', 'explain.md'], ['explanation', 'latex', 'explain.tex'],
+                                                ['relation', 'json', 'normalize.json'], ['relation', 'markdown', 'normalize.md'],
+                                                ['relation', 'latex', 'normalize.tex']]) {
+        const reply = cut.answerQuestion({ask: 1, job: 1, download, format, fileName}, held, fdpreserve);
+        assert.equal(reply.error, undefined, `${fileName} ${suffix}`);
+        assert.deepEqual(Buffer.from(await reply.answer.arrayBuffer()), stored(suffix), `${fileName} ${suffix}`);
+      }
+    }
   });
 });
 

@@ -320,7 +320,7 @@ class PageTest(unittest.TestCase):
                 for old in self.downloads.glob("*.report.json"):
                     old.unlink()
                 self.driver.find_element(By.ID, "download-json").click()
-                # Named after the example that the editor held first; Chromium makes the file
+                # Named after problem.txt, as a text of the user's own; Chromium makes the file
                 # empty first and writes it through a .crdownload file.
                 WebDriverWait(self.driver, HANG_SECONDS).until(
                     lambda _: [path.stat().st_size > 0 for path in self.downloads.glob("*.report.json")] == [True]
@@ -962,6 +962,56 @@ class PageTest(unittest.TestCase):
                     and not list(self.downloads.glob("*.crdownload")))
                 self.assertEqual(json.loads(report.read_bytes()), module_report(problem))
 
+    def downloaded(self, button_id, name):
+        """Clicks the button `button_id` and returns the bytes of the download `name`."""
+        path = self.downloads / name
+        path.unlink(missing_ok=True)
+        self.driver.find_element(By.ID, button_id).click()
+        # Chromium makes the file empty first and writes it through a .crdownload file.
+        WebDriverWait(self.driver, HANG_SECONDS).until(
+            lambda _: path.exists() and path.stat().st_size > 0 and not list(self.downloads.glob("*.crdownload")))
+        return path.read_bytes()
+
+    def test_each_report_downloads_as_the_command_line_writes_it(self):
+        """The check's report and the relation's download byte for byte as fdpreserve-explain and
+        fdpreserve-normalize write them (--json, --format markdown, --format latex) for the problem
+        in a file of the name the page gives it: an example's, an opened file's (names that
+        Markdown and LaTeX must escape, in the file's name too; slips whose warnings the reports
+        list), or problem.txt for a text of the user's own."""
+        downloads = [("download-json", "report.json", "explain.json"), ("download-markdown", "report.md", "explain.md"),
+                     ("download-latex", "report.tex", "explain.tex"),
+                     ("download-relation-json", "relation.json", "normalize.json"),
+                     ("download-relation-markdown", "relation.md", "normalize.md"),
+                     ("download-relation-latex", "relation.tex", "normalize.tex")]
+        self.open_page()
+        # The page opens with lots-bcnf, which is chosen again once another example has been.
+        for problem, opened in ((EXAMPLES / "abc-split-on-a.txt", False), (EXAMPLES / "lots-bcnf.txt", False),
+                                (TOOL_OUTPUTS / "odd_names.txt", True), (TOOL_OUTPUTS / "slips.txt", True)):
+            with self.subTest(problem.name):
+                checks = self.checks_started()
+                if opened:
+                    self.driver.find_element(By.ID, "open-file").send_keys(str(problem))
+                else:
+                    Select(self.driver.find_element(By.ID, "example")).select_by_value(problem.stem)
+                WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+                self.wait_until_checked()
+                self.assertEqual(self.driver.find_element(By.ID, "download-name").text, problem.name)
+                self.open_relation()
+                for button, suffix, stored in downloads:
+                    self.assertEqual(self.downloaded(button, f"{problem.stem}.{suffix}"),
+                                     (TOOL_OUTPUTS / f"{problem.stem}.{stored}").read_bytes(), f"{problem.name} {button}")
+        # An opened file keeps its name when edited; an example, edited, is a text of the user's
+        # own: problem.txt.
+        self.set_problem((EXAMPLES / "ab-cd.txt").read_text(encoding="utf-8"))
+        self.assertEqual(self.driver.find_element(By.ID, "download-name").text, "slips.txt")
+        checks = self.checks_started()
+        Select(self.driver.find_element(By.ID, "example")).select_by_value("ab-cd")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
+        self.set_problem((EXAMPLES / "ab-cd.txt").read_text(encoding="utf-8") + "A->B\n")
+        self.assertEqual(self.driver.find_element(By.ID, "download-name").text, "problem.txt")
+        self.assertTrue(self.downloaded("download-markdown", "problem.report.md").startswith(b"# problem\\.txt\n"))
+        self.assertTrue(self.downloaded("download-relation-latex", "problem.relation.tex").endswith(b"\\end{document}\n"))
+
     # ---- a report of another text
 
     REPORT_SECTIONS = ("dependencies-heading", "picture-heading", "lossless-heading", "schemes-heading")
@@ -1247,8 +1297,10 @@ class PageTest(unittest.TestCase):
         # linked with -Oz): 300.0 kB, at the bar; with the warnings' wording and the passes
         # compiled for size too: 297.1 kB; with the explanations' kept closures and the time
         # limit, each scheme's account and the lossless join's compiled for size: 298.8 kB; with
-        # the explanations' closure by pairs (its index compiled for size), their packed keeping
-        # and the chase by lhs, the chase itself compiled for size: 296.6 kB.
+        # the Markdown and LaTeX writers for the downloads (compiled for size, 18 kB), the module's
+        # code and the style sheet minified, its WebAssembly gzipped by zopfli and the module
+        # built with link-time optimisation: 298.2 kB; with the writers sharing counted and
+        # namesOf: 298.1 kB.
         page = (SITE / "index.html").read_bytes()
         packed = len(gzip.compress(page, 9))
         print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)

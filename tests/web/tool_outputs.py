@@ -5,9 +5,14 @@ these files, and this script, run with the tools, checks that they are still wha
 
     tool_outputs.py check|write NORMALIZE EXAMPLES GENERATOR
 
-For each bundled example and each generated problem in CASES (kept as tool_outputs/NAME.txt):
-NAME.normalize.json (fdpreserve-normalize --json), NAME.emit-3nf and NAME.emit-bcnf
-(fdpreserve-normalize --emit 3nf and bcnf), each run on the file NAME.txt in its own folder.
+For each bundled example, each generated problem in CASES and each problem written by hand in
+WRITTEN (both kept as tool_outputs/NAME.txt): NAME.normalize.json (fdpreserve-normalize --json),
+NAME.emit-3nf and NAME.emit-bcnf (fdpreserve-normalize --emit 3nf and bcnf); and for the examples
+and those written by hand, the reports that the page offers for download: NAME.explain.json,
+NAME.explain.md and NAME.explain.tex (fdpreserve-explain --json, --format markdown and latex),
+NAME.normalize.md and NAME.normalize.tex (fdpreserve-normalize --format markdown and latex). Each
+is run on the file NAME.txt in its own folder, so a Markdown or LaTeX report is headed NAME.txt.
+fdpreserve-explain is the one beside NORMALIZE.
 """
 
 import pathlib
@@ -20,31 +25,46 @@ CASES = [("generated-dense", "dense", "0.1", []),
          ("generated-sparse", "sparse", "0.005", ["--seed", "7"]),
          ("generated-star", "star", "0.02", ["--seed", "3", "--unpreserved"]),
          ("generated-shared-lhs", "shared-lhs", "0.05", ["--unpreserved"])]
+# Problems written by hand for what the reports must escape or say: names with the characters
+# that Markdown and LaTeX mean something by (and a file name with one), and a slip of each common
+# kind, whose warnings the reports list.
+WRITTEN = ["odd_names", "slips"]
 
 
-def outputs(normalize, problem):
-    """Every output of the tools for `problem`, by the suffix of its file."""
+def outputs(normalize, problem, documents):
+    """Every output of the tools for `problem`, by the suffix of its file; with `documents`, the
+    reports that the page downloads too."""
+    explain = str(pathlib.Path(normalize).with_name("fdpreserve-explain"))
+
     def run(*args):
         # Exit status 1 is an answer (not preserved, not in BCNF), not a failure.
         result = subprocess.run(args, cwd=problem.parent, capture_output=True, timeout=120)
         if result.returncode not in (0, 1):
             raise SystemExit(f"{' '.join(args)}: exit status {result.returncode}: {result.stderr.decode()}")
         return result.stdout
-    return {".normalize.json": run(normalize, "--json", problem.name),
-            ".emit-3nf": run(normalize, "--emit", "3nf", problem.name),
-            ".emit-bcnf": run(normalize, "--emit", "bcnf", problem.name)}
+    found = {".normalize.json": run(normalize, "--json", problem.name),
+             ".emit-3nf": run(normalize, "--emit", "3nf", problem.name),
+             ".emit-bcnf": run(normalize, "--emit", "bcnf", problem.name)}
+    if documents:
+        found.update({".explain.json": run(explain, "--json", problem.name),
+                      ".explain.md": run(explain, "--format", "markdown", problem.name),
+                      ".explain.tex": run(explain, "--format", "latex", problem.name),
+                      ".normalize.md": run(normalize, "--format", "markdown", problem.name),
+                      ".normalize.tex": run(normalize, "--format", "latex", problem.name)})
+    return found
 
 
 def problems(examples, generator, write):
-    """The problem file of every case: the examples, and the generated ones (made anew by `write`)."""
-    found = sorted(examples.glob("*.txt"))
+    """The problem file of every case, each with whether its documents are kept: the examples,
+    the generated ones (made anew by `write`) and those written by hand."""
+    found = [(path, True) for path in sorted(examples.glob("*.txt"))]
     for name, family, size, options in CASES:
         path = OUTPUTS / (name + ".txt")
         if write:
             path.write_bytes(subprocess.run([sys.executable, str(generator), family, size, *options],
                                             capture_output=True, check=True).stdout)
-        found.append(path)
-    return found
+        found.append((path, False))
+    return found + [(OUTPUTS / (name + ".txt"), True) for name in WRITTEN]
 
 
 def main():
@@ -55,8 +75,8 @@ def main():
     examples, generator = (pathlib.Path(arg).resolve() for arg in sys.argv[3:5])
     OUTPUTS.mkdir(exist_ok=True)
     stale = []
-    for problem in problems(examples, generator, write):
-        for suffix, data in outputs(normalize, problem).items():
+    for problem, documents in problems(examples, generator, write):
+        for suffix, data in outputs(normalize, problem, documents).items():
             path = OUTPUTS / (problem.stem + suffix)
             if write:
                 path.write_bytes(data)

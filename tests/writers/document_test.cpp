@@ -67,6 +67,22 @@ TEST(Document, TheReportsOwnWordsStayReadable) {
               "a\\textquotesingle{}s.");
 }
 
+TEST(Document, AWideSetIsCutAsTheTextReportCutsIt) {
+    // A report says the scheme or the closure for every dependency: a document of a scheme of
+    // thousands of names would be the square of its file.
+    std::vector<std::string> names;
+    for (int i = 1; i <= 400; ++i) {
+        names.push_back(std::to_string(i).insert(0, 1, 'A'));
+    }
+    const std::vector<std::string_view> wide(names.begin(), names.end());
+    const std::vector<std::string_view> whole(names.begin(), names.begin() + 100);
+    EXPECT_EQ(MarkdownDocument::spelled(Inline().set(wide)),
+              "{A1, A2, A3, A4, A5, A6, A7, A8, ..., A400} (400 names)");
+    EXPECT_EQ(MarkdownDocument::spelled(Inline().list(wide)),
+              "A1, A2, A3, A4, A5, A6, A7, A8, ..., A400 (400 names)");
+    EXPECT_EQ(MarkdownDocument::spelled(Inline().set(whole)).find("..."), std::string::npos);
+}
+
 TEST(Document, MarkdownBlocksAreSeparatedAndListsKeptTogether) {
     std::ostringstream out;
     MarkdownDocument document(out);

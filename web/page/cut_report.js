@@ -10,8 +10,9 @@
 // worker. The passes of one dependency, and the steps of a closure among them, are never sent
 // with the report: the access asks the worker for them (passesOf, closureSteps), which works them
 // out from the problem's bytes that it keeps beside the report; so are the relation's report
-// (fdpreserve-normalize's, cut as relationForPage says) and the problem file of one of its
-// proposals, only when the page asks for them. A worker that holds no report of
+// (fdpreserve-normalize's, cut as relationForPage says), the problem file of one of its
+// proposals and the reports to download in the command line's formats, only when the page asks for
+// them. A worker that holds no report of
 // that check (it was stopped or failed, and replaced) answers with an error, and the access fails
 // with its message: it never asks twice.
 
@@ -120,13 +121,17 @@
 /**
  * A step of the minimal cover, the textbook's way: `action` "split", "extraneous", "redundant" or
  * "merge"; `dependency` indexes the report's dependencies; `closure` for extraneous and redundant.
+ * The report says each closure once, in the cover's `closures`, and a step its index there
+ * (ReportCoverStep); the page's steps hold the closure itself.
  * @typedef {{action: string, dependency: number, lhs: Names, rhs: Names, names: Names, closure?: Names}} CoverStep
+ * @typedef {{action: string, dependency: number, lhs: Names, rhs: Names, names: Names, closure?: number}} ReportCoverStep
  */
 /**
  * The relation's report, as fdpreserve-normalize --json writes it (docs/normalize.md), parsed; as
  * sent to the page, each list past SENT_RELATION_ITEMS cut to its first ones, with its length in
  * `counts` under the list's path ("cover.steps", ...), and neither `dependencies` (the check's
- * report has the same, in the same order) nor `closures`, which the page does not show.
+ * report has the same, in the same order) nor `closures`, which the page does not show; its
+ * cover's steps hold their closures (RelationReport), the report's name them (ToolRelationReport).
  * @typedef {{format_version: number, relation: Names, dependencies?: {line: number, lhs: Names, rhs: Names}[],
  *            closures?: {of: Names, closure: Names}[], keys: {worked_out: boolean, keys: Names[], prime: Names},
  *            cover: {minimal: Sides[], canonical: Sides[], steps: CoverStep[]},
@@ -136,14 +141,25 @@
  *                            violates: boolean, dropped: Names[]}[], lost: number[], exact: boolean,
  *                            worked_out: boolean, checked: ProposalCheck},
  *            counts?: Object<string, number>}} RelationReport
+ * @typedef {Omit<RelationReport, 'cover'> & {cover: {minimal: Sides[], canonical: Sides[], closures: Names[],
+ *            steps: ReportCoverStep[]}}} ToolRelationReport
+ */
+/**
+ * A report to download, in a format of the command line's: the check's report as
+ * fdpreserve-explain --format markdown or latex writes it (its JSON comes with the check), or the
+ * relation's as fdpreserve-normalize --json, --format markdown or latex writes it, each for the
+ * problem in a file given to it as `fileName`, which a Markdown or LaTeX report is headed by.
+ * @typedef {{download: 'explanation', format: 'markdown' | 'latex', fileName: string}
+ *           | {download: 'relation', format: 'json' | 'markdown' | 'latex', fileName: string}} Download
  */
 /**
  * What the page asks the worker about a report: items [from, to) of one of its lists, the passes
  * of dependency `passes` (its index), the steps of the closure in row `row` of the passes of
- * dependency `closure`, the relation's report, or the problem file of its proposal `proposal`
- * (the 3NF synthesis or the BCNF decomposition, as fdpreserve-normalize --emit writes it).
+ * dependency `closure`, the relation's report, the problem file of its proposal `proposal`
+ * (the 3NF synthesis or the BCNF decomposition, as fdpreserve-normalize --emit writes it), or a
+ * report to download (a Blob of its bytes).
  * @typedef {{list: 'schemes' | 'diagnostics', from: number, to: number} | {passes: number}
- *           | {closure: number, row: number} | {relation: true} | {proposal: '3nf' | 'bcnf'}} Query
+ *           | {closure: number, row: number} | {relation: true} | {proposal: '3nf' | 'bcnf'} | Download} Query
  */
 /**
  * A question to the worker about the report of check `job`, numbered by `ask`. The reply is
@@ -152,16 +168,18 @@
  * @typedef {{ask: number, answer: any} | {ask: number, error: string}} Reply
  */
 /**
- * What the worker keeps of its last check for the questions: the report, its check's job, and the
- * problem's bytes.
- * @typedef {{report: Report, job: number, bytes: Uint8Array}} HeldReport
+ * What the worker keeps of its last check for the questions: the report, its check's job, the
+ * problem's bytes, and the relation's report as the module wrote it, once asked for.
+ * @typedef {{report: Report, job: number, bytes: Uint8Array, relationJson?: string}} HeldReport
  */
 /**
  * The module's calls that answer questions (web/module_api.js).
  * @typedef {{traceJson: (bytes: Uint8Array, index: number) => string,
  *            closureStepsJson: (bytes: Uint8Array, index: number, row: number) => string,
  *            normalizationJson: (bytes: Uint8Array) => string,
- *            proposalProblem: (bytes: Uint8Array, proposal: '3nf' | 'bcnf') => string}} QuestionModule
+ *            proposalProblem: (bytes: Uint8Array, proposal: '3nf' | 'bcnf') => string,
+ *            explanationDocument: (bytes: Uint8Array, fileName: string, markup: 'markdown' | 'latex') => Uint8Array<ArrayBuffer>,
+ *            normalizationDocument: (bytes: Uint8Array, fileName: string, markup: 'markdown' | 'latex') => Uint8Array<ArrayBuffer>}} QuestionModule
  */
 
 // A report with at most this many schemes keeps them all.
@@ -183,7 +201,7 @@ export const SENT_RELATION_ITEMS = 500;
 
 /**
  * The worker's side: the relation's report `relation` cut for the page (RelationReport).
- * @param {RelationReport} relation
+ * @param {ToolRelationReport} relation
  * @returns {RelationReport}
  */
 export function relationForPage(relation) {
@@ -208,7 +226,8 @@ export function relationForPage(relation) {
     relation: cut('relation', relation.relation),
     keys: {...relation.keys, keys: cut('keys.keys', relation.keys.keys), prime: cut('keys.prime', relation.keys.prime)},
     cover: {minimal: cut('cover.minimal', cover.minimal), canonical: cut('cover.canonical', cover.canonical),
-            steps: cut('cover.steps', cover.steps)},
+            steps: cut('cover.steps', cover.steps).map(({closure, ...step}) =>
+              (closure === undefined ? step : {...step, closure: cover.closures[closure]}))},
     normal_form: relation.normal_form,
     synthesis: {...synthesis, schemes: cut('synthesis.schemes', synthesis.schemes)},
     decomposition: {...decomposition, schemes: cut('decomposition.schemes', decomposition.schemes),
@@ -325,6 +344,36 @@ function passesFromModule(module, held, index) {
 }
 
 /**
+ * The relation's report of the problem held, as fdpreserve-normalize --json writes it, worked out
+ * once for the section and its download.
+ * @param {QuestionModule} module
+ * @param {HeldReport} held
+ * @returns {string}
+ */
+function relationJsonOf(module, held) {
+  if (held.relationJson === undefined) {
+    held.relationJson = module.normalizationJson(held.bytes);
+  }
+  return held.relationJson;
+}
+
+/**
+ * The bytes of the report that `download` asks for, as the module writes them.
+ * @param {QuestionModule} module
+ * @param {HeldReport} held
+ * @param {Download} download
+ * @returns {Blob}
+ */
+function downloadFromModule(module, held, download) {
+  if (download.format === 'json') {
+    return new Blob([relationJsonOf(module, held)], {type: 'application/json'});
+  }
+  const write = download.download === 'relation' ? module.normalizationDocument : module.explanationDocument;
+  return new Blob([write(held.bytes, download.fileName, download.format)],
+                  {type: download.format === 'latex' ? 'application/x-tex' : 'text/markdown'});
+}
+
+/**
  * The worker's side: the answer to `question` from the report that it holds (null when it holds
  * none, as a fresh worker), asking `module` for what the report does not hold.
  * @param {Question} question
@@ -352,10 +401,13 @@ export function answerQuestion(question, held, module) {
       return Array.isArray(steps.steps) ? {ask, answer: steps} : {ask, error: 'the passes have no such row'};
     }
     if ('relation' in question) {
-      return {ask, answer: relationForPage(JSON.parse(module.normalizationJson(held.bytes)))};
+      return {ask, answer: relationForPage(JSON.parse(relationJsonOf(module, held)))};
     }
     if ('proposal' in question) {
       return {ask, answer: module.proposalProblem(held.bytes, question.proposal)};
+    }
+    if ('download' in question) {
+      return {ask, answer: downloadFromModule(module, held, question)};
     }
   } catch (error) {
     return {ask, error: 'the worker could not answer: ' + String(error instanceof Error ? error.message : error)};
@@ -457,7 +509,8 @@ function arrayWithHoles(items, count) {
  *            passesOf: (index: number) => Promise<Passes>,
  *            closureSteps: (index: number, row: number) => Promise<ClosureSteps>,
  *            relation: () => Promise<RelationReport>,
- *            proposal: (which: '3nf' | 'bcnf') => Promise<string>}} ReportAccess
+ *            proposal: (which: '3nf' | 'bcnf') => Promise<string>,
+ *            download: (download: Download) => Promise<Blob>}} ReportAccess
  */
 
 /**
@@ -525,6 +578,8 @@ export function createReportAccess(pageReport, ask) {
   const askRelation = askedOnce(ask);
   /** @type {(key: string, query: Query) => Promise<string>} */
   const askProposal = askedOnce(ask);
+  /** @type {(key: string, query: Query) => Promise<Blob>} */
+  const askDownload = askedOnce(ask);
   return {
     report: {...pageReport, schemes: schemes.items, diagnostics: sentDiagnostics},
     cut: pageReport.scheme_count !== undefined || pageReport.diagnostic_count !== undefined,
@@ -542,5 +597,6 @@ export function createReportAccess(pageReport, ask) {
     closureSteps: (index, row) => askClosure(index + ':' + row, {closure: index, row}),
     relation: () => askRelation('relation', {relation: true}),
     proposal: (which) => askProposal(which, {proposal: which}),
+    download: (download) => askDownload(JSON.stringify(download), download),
   };
 }

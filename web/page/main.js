@@ -16,6 +16,7 @@ import {createLosslessView} from './lossless_view.js';
 import {createReportAccess} from './cut_report.js';
 import {createProblemInput} from './problem_input.js';
 import {createRelationView} from './relation_view.js';
+import {createReportDownloads} from './report_downloads.js';
 import {createResultFileView} from './result_file_view.js';
 import {createSchemeGrid} from './scheme_grid.js';
 import {createSchemesView} from './schemes_view.js';
@@ -90,8 +91,14 @@ const explanation = createExplanationView(
   },
    onGoToLine: goToLine});
 const resultFile = createResultFileView(
-  {text: byId('result-file'), note: byId('result-note'), more: byId('result-more'), downloadResult: byId('download-result'),
-   downloadJson: byId('download-json')});
+  {text: byId('result-file'), note: byId('result-note'), more: byId('result-more'), downloadResult: byId('download-result')});
+const button = (id) => /** @type {HTMLButtonElement} */ (byId(id));
+const reportDownloads = createReportDownloads(
+  {json: button('download-json'), markdown: button('download-markdown'), latex: button('download-latex')},
+  byId('download-note'), 'explanation');
+const relationDownloads = createReportDownloads(
+  {json: button('download-relation-json'), markdown: button('download-relation-markdown'),
+   latex: button('download-relation-latex')}, byId('relation-download-note'), 'relation');
 
 const status = {box: byId('status'), text: byId('status-text'), time: byId('status-time'),
                 stop: byId('stop'), again: byId('check-again')};
@@ -119,7 +126,10 @@ function showExplanation(answer) {
   relationView.show(access);
   explanation.show(currentReport, currentNames, currentNameCount);
   losslessView.show(currentReport, currentNames, currentNameCount);
-  resultFile.showJson(answer.json);
+  const problemName = {file: input.fileName(), stem: input.stem()};
+  byId('download-name').textContent = problemName.file;
+  reportDownloads.show(access, problemName, answer.json);
+  relationDownloads.show(access, problemName);
   if (!firstVerdictShown) {
     firstVerdictShown = true;
     performance.mark('fdpreserve-first-verdict');
@@ -138,6 +148,7 @@ function clearReport() {
   schemesView.show(null);
   traceView.show(null);
   relationView.show(null);
+  relationDownloads.forget();
   explanation.clear();
   losslessView.show(null);
   schemeGrid.show(null);
@@ -230,7 +241,8 @@ async function checkNow() {
     staleMarks.checking();
   }
   resultFile.expect(input.stem());
-  resultFile.forgetJson();
+  reportDownloads.forget();
+  relationDownloads.forget();
   if (status.box.classList.contains('stopped')) {
     setStatus('idle', '', '');
   }

@@ -27,7 +27,11 @@ export function createProblemInput(elements, editor, examples, onChange) {
   // when the editor holds them as they are. Checking them as they came spares a large file its
   // encoding again.
   let opened = null;
-  let stem = 'problem';
+  // The name of the problem's file, as a program of the command line would be given it: the file
+  // opened (edited or not), the example's file while it is the example, problem.txt for a text of
+  // the user's own. A Markdown or LaTeX report is headed by it, and the downloads named after it.
+  let fileName = 'problem.txt';
+  let fromExample = false;
 
   elements.examples.append(el('option', {value: ''}, 'Your own problem'),
                            ...examples.map((example) => el('option', {value: example.name}, example.name)));
@@ -38,7 +42,8 @@ export function createProblemInput(elements, editor, examples, onChange) {
       return;
     }
     opened = null;
-    stem = example.name;
+    fileName = example.name + '.txt';
+    fromExample = true;
     editor.replaceText(example.text);
     elements.examples.value = example.name;
     elements.note.textContent = '';
@@ -51,7 +56,8 @@ export function createProblemInput(elements, editor, examples, onChange) {
       return;  // another file or an example came meanwhile
     }
     opened = {name, bytes, exact};
-    stem = name.replace(/\.[^.]*$/, '') || 'problem';
+    fileName = name;
+    fromExample = false;
     elements.examples.value = '';
     elements.note.textContent = exact ? `Opened ${name} (${plural(bytes.length, 'byte', 'bytes')}).`
       : `Opened ${name}. It holds bytes the editor cannot show exactly (carriage returns or bytes that ` +
@@ -85,6 +91,10 @@ export function createProblemInput(elements, editor, examples, onChange) {
     // Edited, the text is no longer the example's (nor, on a large problem, compared with it at
     // every key).
     elements.examples.value = '';
+    if (fromExample) {
+      fileName = 'problem.txt';
+      fromExample = false;
+    }
     onChange(false);
   }
 
@@ -132,9 +142,14 @@ export function createProblemInput(elements, editor, examples, onChange) {
       return editor.isLarge() ? {texts: await editor.textInSlices()} : {text: editor.text()};
     },
 
-    // A name for downloads: the example's or the file's, without its extension.
+    // The name of the problem's file (see fileName above).
+    fileName() {
+      return fileName;
+    },
+
+    // A name for downloads: the problem file's, without its extension.
     stem() {
-      return stem;
+      return fileName.replace(/\.[^.]*$/, '') || 'problem';
     },
   };
 }

@@ -1,5 +1,4 @@
-// The result file as fdpreserve writes it, shown as text and offered for download with the JSON
-// report.
+// The result file as fdpreserve writes it, shown as text and offered for download.
 
 import {downloadFile} from './dom.js';
 import {escapedText} from './names.js';
@@ -10,18 +9,14 @@ import {escapedText} from './names.js';
 const SHOWN_BYTES_AT_A_TIME = 32 * 1024;
 const LINE_FEED = 0x0a;
 
-// `elements`: text (the pre), note, more (a button), downloadResult, downloadJson.
+// `elements`: text (the pre), note, more (a button), downloadResult.
 export function createResultFileView(elements) {
   let resultBytes = null;
   let shownBytes = 0;
-  let reportJson = null;
   let fileStem = 'problem';
 
   elements.downloadResult.addEventListener('click', () => {
     downloadFile(resultBytes, fileStem + '.result.txt', 'text/plain');
-  });
-  elements.downloadJson.addEventListener('click', () => {
-    downloadFile(reportJson, fileStem + '.report.json', 'application/json');
   });
 
   function sayHowMuch() {
@@ -77,11 +72,6 @@ export function createResultFileView(elements) {
       setState('done');
     },
 
-    showJson(json) {
-      reportJson = json;
-      elements.downloadJson.disabled = false;
-    },
-
     // No result file for the current problem: stopped, or the check failed.
     showMessage(message, state) {
       resultBytes = null;
@@ -90,11 +80,6 @@ export function createResultFileView(elements) {
       elements.more.hidden = true;
       elements.downloadResult.disabled = true;
       setState(state);
-    },
-
-    forgetJson() {
-      reportJson = null;
-      elements.downloadJson.disabled = true;
     },
   };
 }

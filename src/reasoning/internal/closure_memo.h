@@ -33,6 +33,9 @@ class ClosureMemo {
     // Rows of `names` entries; a budget of 0 keeps nothing.
     ClosureMemo(std::size_t names, std::size_t budgetBytes);
 
+    // The entries of a row: the names.
+    std::size_t rowSize() const { return names_; }
+
     // The row of the closure of `start`, or null when it is not kept.
     const std::uint32_t* find(std::span<const std::uint32_t> start) const;
 

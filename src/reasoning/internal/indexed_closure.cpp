@@ -86,7 +86,12 @@ void IndexedClosure::findInClosure(std::span<const LocalName> start,
             dearestWhole_ = std::max(dearestWhole_, keptCost_);
             keptCostCounted_ = true;
         }
-        memo_.keep(keptStart_, queue_, reason_);
+        // A row is over every name: a closure that cost less than filling one is cheaper taken
+        // again (sparse/: thousands of names, closures of a few, and a row each cost more than
+        // the closures).
+        if (spent != nullptr && *spent >= memo_.rowSize()) {
+            memo_.keep(keptStart_, queue_, reason_);
+        }
     }
 
     const std::size_t foundBefore = found.size();

@@ -27,9 +27,7 @@ std::size_t SwitchableClosure::add(std::span<const AttributeId> lhs,
     }
     lhs_.emplace_back(lhs.begin(), lhs.end());
     rhs_.emplace_back(rhs.begin(), rhs.end());
-    enabled_.push_back(1);
-    counted_.push_back(0);
-    remaining_.push_back(0);
+    counters_.push_back(Counter{0, 0, static_cast<std::uint32_t>(lhs.size()), 1});
     for (AttributeId id : lhs) {
         fires_[id].push_back(static_cast<std::uint32_t>(index));
     }
@@ -39,19 +37,12 @@ std::size_t SwitchableClosure::add(std::span<const AttributeId> lhs,
     return index;
 }
 
-void SwitchableClosure::dropFromLhs(std::size_t dependency, AttributeId id) {
-    IdSet& lhs = lhs_[dependency];
-    lhs.erase(std::lower_bound(lhs.begin(), lhs.end(), id));
-    // The entry in fires_[id] stays; countOff skips it, as the lhs no longer holds the name.
-    if (lhs.empty()) {
-        emptyLhs_.push_back(dependency);
-    }
-}
-
 void SwitchableClosure::begin() {
     if (++stamp_ == 0) {
         std::fill(mark_.begin(), mark_.end(), 0);
-        std::fill(counted_.begin(), counted_.end(), 0);
+        for (Counter& counter : counters_) {
+            counter.counted = 0;
+        }
         stamp_ = 1;
     }
     queue_.clear();
@@ -66,21 +57,6 @@ void SwitchableClosure::reach(AttributeId id, std::size_t reason) {
         queue_.push_back(id);
         untilReached_ = untilReached_ || id == until_;
     }
-}
-
-bool SwitchableClosure::countOff(std::size_t dependency, AttributeId name) {
-    if (!enabled(dependency)) {
-        return false;
-    }
-    const IdSet& lhs = lhs_[dependency];
-    if (!std::binary_search(lhs.begin(), lhs.end(), name)) {
-        return false;
-    }
-    if (counted_[dependency] != stamp_) {
-        counted_[dependency] = stamp_;
-        remaining_[dependency] = static_cast<std::uint32_t>(lhs.size());
-    }
-    return --remaining_[dependency] == 0;
 }
 
 const std::vector<AttributeId>& SwitchableClosure::close(std::span<const AttributeId> start,
@@ -101,7 +77,7 @@ const std::vector<AttributeId>& SwitchableClosure::close(std::span<const Attribu
         }
     };
     for (std::size_t dependency : emptyLhs_) {
-        if (enabled(dependency) && lhs_[dependency].empty()) {
+        if (enabled(dependency)) {
             fire(dependency);
         }
     }
@@ -109,7 +85,7 @@ const std::vector<AttributeId>& SwitchableClosure::close(std::span<const Attribu
         const AttributeId name = queue_[head];
         work_ += fires_[name].size();
         for (std::uint32_t dependency : fires_[name]) {
-            if (countOff(dependency, name)) {
+            if (countOff(dependency)) {
                 fire(dependency);
             }
         }
@@ -130,13 +106,13 @@ const std::vector<AttributeId>& SwitchableClosure::closeInPasses(std::span<const
         reach(id, kStart);
     }
     for (std::size_t dependency : emptyLhs_) {
-        if (enabled(dependency) && lhs_[dependency].empty()) {
+        if (enabled(dependency)) {
             thisPass.push(dependency);
         }
     }
     for (AttributeId id : start) {
         for (std::uint32_t dependency : fires_[id]) {
-            if (countOff(dependency, id)) {
+            if (countOff(dependency)) {
                 thisPass.push(dependency);
             }
         }
@@ -164,7 +140,7 @@ const std::vector<AttributeId>& SwitchableClosure::closeInPasses(std::span<const
             }
             for (AttributeId id : adds) {
                 for (std::uint32_t next : fires_[id]) {
-                    if (countOff(next, id)) {
+                    if (countOff(next)) {
                         // The textbook meets a dependency after this one later in this pass, one
                         // before it only in the next.
                         (next > dependency ? thisPass : nextPass).push(next);

@@ -15,11 +15,11 @@
 namespace fdpreserve::internal {
 
 // IndexedClosure answers questions about one fixed list; a cover's redundancy test asks about the
-// list less one dependency, and its extraneous test shrinks lhs in place, so this closure keeps
-// the same counters and queue over an index that can be edited. A closure costs the index entries
-// of the names it reaches (plus a binary search each, for lhs names dropped since), never a pass
-// over the list. As in attributeClosure, the closure of an empty start is empty, and a dependency
-// with an empty lhs fires for any other start.
+// list less one dependency, and the relation's reasoning builds lists as it goes, so this closure
+// keeps the same counters and queue over an index that can grow and whose dependencies switch on
+// and off. A closure costs the index entries of the names it reaches, never a pass over the list.
+// As in attributeClosure, the closure of an empty start is empty, and a dependency with an empty
+// lhs fires for any other start.
 class SwitchableClosure {
   public:
     static constexpr std::size_t kStart = std::numeric_limits<std::size_t>::max();
@@ -35,10 +35,8 @@ class SwitchableClosure {
     std::size_t size() const { return lhs_.size(); }
 
     void setEnabled(std::size_t dependency, bool enabled) {
-        enabled_[dependency] = enabled ? 1 : 0;
+        counters_[dependency].enabled = enabled ? 1 : 0;
     }
-    // Drops `id`, which its lhs holds, from the lhs of `dependency`.
-    void dropFromLhs(std::size_t dependency, AttributeId id);
     const IdSet& lhs(std::size_t dependency) const { return lhs_[dependency]; }
     const IdSet& rhs(std::size_t dependency) const { return rhs_[dependency]; }
 
@@ -67,22 +65,39 @@ class SwitchableClosure {
   private:
     void begin();
     void reach(AttributeId id, std::size_t reason);
-    // Counts `name` off the lhs of `dependency`; true when that completes the lhs.
-    bool countOff(std::size_t dependency, AttributeId name);
-    bool enabled(std::size_t dependency) const { return enabled_[dependency] != 0; }
+    // Counts one reached name off the lhs of `dependency`; true when that completes the lhs.
+    bool countOff(std::size_t dependency) {
+        Counter& counter = counters_[dependency];
+        if (counter.enabled == 0) {
+            return false;
+        }
+        if (counter.counted != stamp_) {
+            counter.counted = stamp_;
+            counter.remaining = counter.lhsSize;
+        }
+        return --counter.remaining == 0;
+    }
+    bool enabled(std::size_t dependency) const { return counters_[dependency].enabled != 0; }
+
+    // What a closure looks at of a dependency, in one place: it meets a dependency once for each
+    // lhs name reached, and a cover's list is thousands of them.
+    struct Counter {
+        std::uint32_t counted = 0;    // stamp_ once counted
+        std::uint32_t remaining = 0;  // lhs names not reached yet, valid once counted
+        std::uint32_t lhsSize = 0;
+        std::uint32_t enabled = 1;
+    };
 
     std::vector<IdSet> lhs_;
     std::vector<IdSet> rhs_;
-    std::vector<unsigned char> enabled_;
+    std::vector<Counter> counters_;
     std::vector<std::vector<std::uint32_t>>
-        fires_;  // over the names: dependencies whose lhs held it
+        fires_;  // over the names: dependencies whose lhs holds it
     std::vector<std::size_t> emptyLhs_;
 
     std::uint32_t stamp_ = 0;
     std::vector<std::uint32_t> mark_;  // over the names: stamp_ once reached
     std::vector<std::size_t> reason_;
-    std::vector<std::uint32_t> counted_;    // over the dependencies: stamp_ once counted
-    std::vector<std::uint32_t> remaining_;  // lhs names not reached yet, valid once counted
     std::vector<AttributeId> queue_;
     AttributeId until_ = kNoName;
     std::size_t work_ = 0;

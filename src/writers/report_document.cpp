@@ -1,5 +1,5 @@
 // beginReportDocument: the markup's writer, begun.
-#include "programs/front/report_document.h"
+#include "writers/report_document.h"
 
 #include "writers/latex_document.h"
 #include "writers/markdown_document.h"

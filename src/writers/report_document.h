@@ -1,5 +1,5 @@
 // beginReportDocument: the one document that the Markdown or LaTeX reports of every file given
-// make together.
+// make together (the report programs), or a problem's alone (the page).
 #pragma once
 
 #include <memory>
