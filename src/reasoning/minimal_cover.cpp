@@ -2,13 +2,48 @@
 #include "reasoning/minimal_cover.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "reasoning/internal/switchable_closure.h"
 #include "reasoning/internal/work_budget.h"
 
 namespace fdpreserve {
+namespace {
+
+struct IdSetHash {
+    std::size_t operator()(const IdSet& set) const {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (AttributeId id : set) {
+            hash = (hash ^ id) * 0x100000001b3ULL;
+        }
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
+    }
+};
+
+// The cover's closures, each kept once: a step copies a closure only the first time it shows it.
+class ShownClosures {
+  public:
+    explicit ShownClosures(std::vector<IdSet>& closures) : closures_(closures) {}
+
+    std::size_t indexOf(const IdSet& closure) {
+        const auto at = indexOf_.find(closure);
+        if (at != indexOf_.end()) {
+            return at->second;
+        }
+        closures_.push_back(closure);
+        indexOf_.emplace(closure, closures_.size() - 1);
+        return closures_.size() - 1;
+    }
+
+  private:
+    std::vector<IdSet>& closures_;
+    std::unordered_map<IdSet, std::size_t, IdSetHash> indexOf_;
+};
+
+}  // namespace
 
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           Deadline* deadline) {
@@ -19,6 +54,7 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
 MinimalCover minimalCover(const DependencyList& dependencies, std::size_t universe,
                           ListClosures& underList, Deadline* deadline) {
     MinimalCover cover;
+    ShownClosures shown(cover.closures);
     const std::size_t cost = internal::WorkBudget::closureCost(dependencies.size());
     // Every list the steps go through is equivalent to the given one, so the closures that the
     // steps show are taken under it: a redundant dependency's closure under the others kept is
@@ -30,12 +66,16 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
         const IdSet lhs(dependency.lhs.begin(), dependency.lhs.end());
         const IdSet rhs(dependency.rhs.begin(), dependency.rhs.end());
         if (rhs.size() != 1) {
-            cover.steps.push_back(CoverStep{CoverAction::split, index, lhs, rhs, rhs, {}});
+            cover.steps.push_back(CoverStep{CoverAction::split, index, lhs, rhs, rhs, kNoClosure});
         }
         for (AttributeId name : rhs) {
             if (std::binary_search(lhs.begin(), lhs.end(), name)) {
-                cover.steps.push_back(CoverStep{
-                    CoverAction::redundant, index, lhs, IdSet{name}, {}, underList.of(lhs)});
+                cover.steps.push_back(CoverStep{CoverAction::redundant,
+                                                index,
+                                                lhs,
+                                                IdSet{name},
+                                                {},
+                                                shown.indexOf(underList.of(lhs))});
             } else {
                 parts.push_back(CoverDependency{lhs, IdSet{name}, index});
             }
@@ -55,7 +95,7 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
                 continue;
             }
             cover.steps.push_back(CoverStep{CoverAction::extraneous, part.from, part.lhs, part.rhs,
-                                            IdSet{part.lhs[i]}, closure});
+                                            IdSet{part.lhs[i]}, shown.indexOf(closure)});
             part.lhs.swap(rest);
         }
     }
@@ -74,8 +114,12 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
             cover.minimal.push_back(part);
             continue;
         }
-        cover.steps.push_back(CoverStep{
-            CoverAction::redundant, part.from, part.lhs, part.rhs, {}, underList.of(part.lhs)});
+        cover.steps.push_back(CoverStep{CoverAction::redundant,
+                                        part.from,
+                                        part.lhs,
+                                        part.rhs,
+                                        {},
+                                        shown.indexOf(underList.of(part.lhs))});
     }
 
     std::map<IdSet, std::size_t> canonicalOf;
@@ -95,8 +139,8 @@ MinimalCover minimalCover(const DependencyList& dependencies, std::size_t univer
         const CoverDependency& merged = cover.canonical[i];
         const CoverDependency& first = cover.minimal[firstPart[i]];
         if (merged.rhs.size() > 1) {
-            cover.steps.push_back(
-                CoverStep{CoverAction::merge, merged.from, merged.lhs, first.rhs, merged.rhs, {}});
+            cover.steps.push_back(CoverStep{CoverAction::merge, merged.from, merged.lhs, first.rhs,
+                                            merged.rhs, kNoClosure});
         }
     }
     return cover;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "reasoning/dependency_list.h"
@@ -27,15 +28,18 @@ enum class CoverAction {
     merge,       // the canonical cover: dependencies of one lhs merged (`names`: the merged rhs)
 };
 
+// The `closure` of a step that shows none (a split or a merge).
+inline constexpr std::size_t kNoClosure = std::numeric_limits<std::size_t>::max();
+
 // One step, on the dependency `lhs` -> `rhs` as it stood, which came from list index
-// `dependency`.
+// `dependency`. `closure` indexes the cover's `closures`.
 struct CoverStep {
     CoverAction action = CoverAction::split;
     std::size_t dependency = 0;
     IdSet lhs;
     IdSet rhs;
     IdSet names;
-    IdSet closure;
+    std::size_t closure = kNoClosure;
 
     friend bool operator==(const CoverStep&, const CoverStep&) = default;
 };
@@ -49,6 +53,9 @@ struct MinimalCover {
     std::vector<CoverDependency> minimal;    // single names on the right
     std::vector<CoverDependency> canonical;  // the minimal one merged by lhs
     std::vector<CoverStep> steps;
+    // Each closure that the steps show, once, in order of first use: the steps show a few closures
+    // again and again (the closure of one name, for each lhs of two names that holds it).
+    std::vector<IdSet> closures;
 
     friend bool operator==(const MinimalCover&, const MinimalCover&) = default;
 };

@@ -130,7 +130,7 @@ class RelationDocument {
                                        .append(dependency(step.lhs, step.rhs))
                                        .words(" (" + line(step.dependency) +
                                               "): the closure of the rest of its left side is ")
-                                       .append(set(step.closure))
+                                       .append(set(account_.cover.closures[step.closure]))
                                        .words("."));
                 return;
             case CoverAction::redundant:
@@ -139,7 +139,7 @@ class RelationDocument {
                         .append(dependency(step.lhs, step.rhs))
                         .words(" (" + line(step.dependency) +
                                ") is redundant: under the others, its left side's closure is ")
-                        .append(set(step.closure))
+                        .append(set(account_.cover.closures[step.closure]))
                         .words("."));
                 return;
             case CoverAction::merge:

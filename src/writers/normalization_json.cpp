@@ -1,7 +1,6 @@
 // writeNormalizationJson: each section built as text, a line or so at a time, then written.
 #include "writers/normalization_json.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -156,25 +155,15 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
     coverList("minimal", account.cover.minimal);
     text += ", ";
     coverList("canonical", account.cover.canonical);
-    // The steps show a few closures again and again (the closure of one name, for each lhs of two
-    // names that holds it): each is said once, in order of first use, and a step names its index.
-    std::map<IdSet, std::size_t> closureIndex;
-    std::vector<std::size_t> stepClosure(account.cover.steps.size());
+    // Each closure that the steps show is said once, in order of first use; a step names its
+    // index.
     text += ", \"closures\": [";
-    for (std::size_t i = 0; i < account.cover.steps.size(); ++i) {
-        const CoverStep& step = account.cover.steps[i];
-        if (step.action != CoverAction::extraneous && step.action != CoverAction::redundant) {
-            continue;
-        }
-        const auto [at, isNew] = closureIndex.try_emplace(step.closure, closureIndex.size());
-        stepClosure[i] = at->second;
-        if (isNew) {
-            text += at->second == 0 ? "\n    " : ",\n    ";
-            writer.set(text, step.closure);
-            writer.write(text);
-        }
+    for (std::size_t i = 0; i < account.cover.closures.size(); ++i) {
+        text += i == 0 ? "\n    " : ",\n    ";
+        writer.set(text, account.cover.closures[i]);
+        writer.write(text);
     }
-    text += closureIndex.empty() ? "]" : "\n  ]";
+    text += account.cover.closures.empty() ? "]" : "\n  ]";
     text += ", \"steps\": [";
     for (std::size_t i = 0; i < account.cover.steps.size(); ++i) {
         const CoverStep& step = account.cover.steps[i];
@@ -188,7 +177,7 @@ void writeNormalizationJson(const Problem& relation, const NormalizationAccount&
         text += ", \"names\": ";
         writer.set(text, step.names);
         if (step.action == CoverAction::extraneous || step.action == CoverAction::redundant) {
-            text.append(", \"closure\": ").append(std::to_string(stepClosure[i]));
+            text.append(", \"closure\": ").append(std::to_string(step.closure));
         }
         text += '}';
         writer.write(text);

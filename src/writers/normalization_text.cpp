@@ -42,7 +42,7 @@ class Text {
     std::ostream& out_;
 };
 
-void writeCoverStep(Text& text, const CoverStep& step) {
+void writeCoverStep(Text& text, const MinimalCover& cover, const CoverStep& step) {
     std::ostream& out = text.out();
     switch (step.action) {
         case CoverAction::split:
@@ -52,14 +52,14 @@ void writeCoverStep(Text& text, const CoverStep& step) {
         case CoverAction::extraneous:
             out << "    " << text.set(step.names) << " is extraneous in "
                 << text.dependency(step.lhs, step.rhs) << " (" << text.line(step.dependency)
-                << "): the closure of the rest of its left side is " << text.set(step.closure)
-                << "\n";
+                << "): the closure of the rest of its left side is "
+                << text.set(cover.closures[step.closure]) << "\n";
             break;
         case CoverAction::redundant:
             out << "    " << text.dependency(step.lhs, step.rhs) << " ("
                 << text.line(step.dependency)
                 << ") is redundant: under the others, its left side's closure is "
-                << text.set(step.closure) << "\n";
+                << text.set(cover.closures[step.closure]) << "\n";
             break;
         case CoverAction::merge:
             out << "    merge the dependencies of " << text.set(step.lhs) << " into "
@@ -111,7 +111,7 @@ void writeNormalizationText(const Problem& relation, const NormalizationAccount&
     }
     for (const CoverStep& step : account.cover.steps) {
         if (step.action != CoverAction::merge) {
-            writeCoverStep(text, step);
+            writeCoverStep(text, account.cover, step);
         }
     }
     out << "  minimal cover:";

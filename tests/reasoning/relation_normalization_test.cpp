@@ -154,7 +154,8 @@ std::string describeSteps(const Relation& relation, const MinimalCover& cover) {
             .append(" [")
             .append(relation.names(step.names))
             .append("] ")
-            .append(relation.names(step.closure))
+            .append(relation.names(step.closure == kNoClosure ? IdSet{}
+                                                              : cover.closures.at(step.closure)))
             .append("; ");
     }
     return text;

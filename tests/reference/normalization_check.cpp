@@ -377,7 +377,13 @@ class Checker {
             fault("the canonical cover is not the minimal one merged by lhs");
         }
         for (const CoverStep& step : cover_.steps) {
-            const Mask closure = maskOf(step.closure);
+            const bool shows =
+                step.action == CoverAction::extraneous || step.action == CoverAction::redundant;
+            if (shows != (step.closure < cover_.closures.size())) {
+                fault("a step shows a closure it should not, or none where it should");
+                continue;
+            }
+            const Mask closure = shows ? maskOf(cover_.closures[step.closure]) : Mask{};
             const bool holds =
                 step.action == CoverAction::extraneous
                     ? closure == closureOf(maskOf(step.lhs) & ~maskOf(step.names), dependencies_) &&
