@@ -12,7 +12,8 @@ namespace fdpreserve {
 std::vector<std::size_t> dependenciesNotImplied(const DependencyList& tested,
                                                 const AttributeNames& testedNames,
                                                 const DependencyList& given,
-                                                const AttributeNames& givenNames) {
+                                                const AttributeNames& givenNames,
+                                                Deadline* deadline) {
     using internal::IndexedClosure;
     using LocalName = IndexedClosure::LocalName;
     IndexedClosure closure(given, givenNames.size());
@@ -26,6 +27,8 @@ std::vector<std::size_t> dependenciesNotImplied(const DependencyList& tested,
         }
     }
 
+    // A closure may walk the whole given list; counted in the units of the explanations' closures.
+    const std::size_t cost = 1 + given.size() / 256;
     std::vector<std::size_t> notImplied;
     std::vector<LocalName> start;
     std::vector<LocalName> wanted;
@@ -55,6 +58,7 @@ std::vector<std::size_t> dependenciesNotImplied(const DependencyList& tested,
             wanted.push_back(name);
         }
         if (implied && !wanted.empty()) {
+            spendTime(deadline, cost);
             closure.findInClosure(start, wanted, found);
             implied = found.size() == wanted.size();
         }

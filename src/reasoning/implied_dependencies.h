@@ -7,6 +7,7 @@
 
 #include "attributes/attribute_names.h"
 #include "reasoning/dependency_list.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -20,9 +21,11 @@ namespace fdpreserve {
 // entries of the names it reaches and stops once its rhs is found; consecutive dependencies with
 // one lhs share it (IndexedClosure). So a list of many dependencies is never walked whole per
 // dependency.
+// Each closure counts against `deadline`, when given.
 std::vector<std::size_t> dependenciesNotImplied(const DependencyList& tested,
                                                 const AttributeNames& testedNames,
                                                 const DependencyList& given,
-                                                const AttributeNames& givenNames);
+                                                const AttributeNames& givenNames,
+                                                Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

@@ -22,9 +22,10 @@ std::vector<std::string_view> namesOf(const AttributeNames& names, AttributeSetV
 }
 
 // The dependencies of `tested` that `given`'s do not imply, with their lines in `tested`'s file.
-std::vector<UnimpliedDependency> unimplied(const Problem& tested, const Problem& given) {
-    const std::vector<std::size_t> indexes =
-        dependenciesNotImplied(tested.dependencies, tested.names, given.dependencies, given.names);
+std::vector<UnimpliedDependency> unimplied(const Problem& tested, const Problem& given,
+                                           Deadline* deadline) {
+    const std::vector<std::size_t> indexes = dependenciesNotImplied(
+        tested.dependencies, tested.names, given.dependencies, given.names, deadline);
     std::vector<UnimpliedDependency> found;
     found.reserve(indexes.size());
     std::size_t index = 0;
@@ -48,7 +49,8 @@ std::vector<UnimpliedDependency> unimplied(const Problem& tested, const Problem&
 Assignment::Assignment(std::string_view path, const Problem& problem)
     : path_(path), problem_(problem), names_(everyName(problem.names, allOtherNames(problem))) {}
 
-AgainstAccount compareWithAssignment(const Assignment& assignment, const Problem& submission) {
+AgainstAccount compareWithAssignment(const Assignment& assignment, const Problem& submission,
+                                     Deadline* deadline) {
     AgainstAccount account;
     account.assignment = assignment.path();
     const std::span<const std::string_view> theirs = assignment.names();
@@ -58,8 +60,8 @@ AgainstAccount compareWithAssignment(const Assignment& assignment, const Problem
                         std::back_inserter(account.missingNames));
     std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
                         std::back_inserter(account.extraNames));
-    account.notImpliedBySubmission = unimplied(assignment.problem(), submission);
-    account.notImpliedByAssignment = unimplied(submission, assignment.problem());
+    account.notImpliedBySubmission = unimplied(assignment.problem(), submission, deadline);
+    account.notImpliedByAssignment = unimplied(submission, assignment.problem(), deadline);
     return account;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "problem/problem.h"
+#include "util/deadline.h"
 
 namespace fdpreserve {
 
@@ -61,6 +62,8 @@ struct AgainstAccount {
 
 // Compares `submission` with the assignment: in time near-linear in both files, a closure per
 // dependency (dependenciesNotImplied) beside a walk over the scheme lines of the submission.
-AgainstAccount compareWithAssignment(const Assignment& assignment, const Problem& submission);
+// The closures count against `deadline`, when given.
+AgainstAccount compareWithAssignment(const Assignment& assignment, const Problem& submission,
+                                     Deadline* deadline = nullptr);
 
 }  // namespace fdpreserve

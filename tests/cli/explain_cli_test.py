@@ -1133,6 +1133,14 @@ class TimeLimit(ExplainTestCase):
         self.assertEqual(summary.stdout, b"%s: unfinished: time limit of 0 s reached while "
                          b"deciding the lossless join; preserved\n" % path.encode())
 
+    def test_the_comparison_with_an_assignment_counts_against_the_limit(self):
+        large = self.write("large.txt", many_dependencies(3000))
+        result = self.explain("--against", large, "--time-limit", "0", large)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, b"fdpreserve-explain: problem file '%s' unfinished: time "
+                         b"limit of 0 s reached while comparing with the assignment\n"
+                         % large.encode())
+
     def test_a_limit_not_reached_changes_nothing(self):
         small, large, lost = self.batch()
         for options in ([], ["--summary"], ["--json-lines"], ["--format=latex"]):

@@ -359,7 +359,7 @@ int explainFile(const CommandLine& line, std::size_t index, const Assignment* as
         std::optional<AgainstAccount> against;
         if (assignment != nullptr) {
             doing = "comparing with the assignment";
-            against = compareWithAssignment(*assignment, problem);
+            against = compareWithAssignment(*assignment, problem, limit);
             addMismatchDiagnostics(*against, read->bytes(), diagnostics);
         }
         const std::size_t warnings = diagnostics.size();
