@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,10 +42,10 @@ class TextWriter {
         if (account.explanation->preserved) {
             preserved(account);
         } else {
-            lost(dependency, *account.explanation, *account.repair);
+            lost(dependency, *account.explanation, *account.repair, account.line);
         }
         if (account.trace) {
-            writeTraceText(report_, dependency, *account.trace, out_);
+            trace(account);
         }
     }
 
@@ -77,8 +78,23 @@ class TextWriter {
         }
     }
 
+    // The passes depend on the lhs alone: a dependency whose lhs an earlier one with a whole
+    // trace had refers to it, so that a file of many dependencies of one lhs does not repeat them.
+    void trace(const DependencyAccount& account) {
+        const FunctionalDependency& dependency = *account.dependency;
+        const std::vector<AttributeId> lhs(dependency.lhs.begin(), dependency.lhs.end());
+        if (const auto earlier = tracedLines_.find(lhs); earlier != tracedLines_.end()) {
+            out_ << "  the passes: those of line " << earlier->second << "\n";
+            return;
+        }
+        writeTraceText(report_, dependency, *account.trace, out_);
+        if (account.trace->complete) {
+            tracedLines_.emplace(lhs, account.line);
+        }
+    }
+
     void lost(const FunctionalDependency& dependency, const DependencyExplanation& explanation,
-              const SchemeAnalysis& repair) {
+              const SchemeAnalysis& repair, std::size_t line) {
         out_ << " is lost\n";
         for (const DerivationStep& step : explanation.steps) {
             out_ << "  " << scheme(step.scheme) << ": from " << set(step.from) << " adds "
@@ -87,8 +103,17 @@ class TextWriter {
         out_ << "  from " << set(dependency.lhs) << " the schemes reach only "
              << set(explanation.reached) << "; missing: " << set(explanation.missing)
              << "\n  adding the scheme " << list(explanation.repair) << " would preserve it"
-             << repairNote(names_, explanation.repair, repair)
-             << "\n  counterexample: two rows that agree on " << set(explanation.reached)
+             << repairNote(names_, explanation.repair, repair);
+        // The rows agree on what the lhs reaches, so a dependency of an lhs already shown lost is
+        // broken by the same two rows.
+        const std::vector<AttributeId> lhs(dependency.lhs.begin(), dependency.lhs.end());
+        const auto [earlier, first] = lostLines_.try_emplace(lhs, line);
+        if (!first) {
+            out_ << "\n  counterexample: the two rows of line " << earlier->second
+                 << " break it too\n";
+            return;
+        }
+        out_ << "\n  counterexample: two rows that agree on " << set(explanation.reached)
              << " and differ on every other name satisfy\n  every dependency that holds inside "
                 "the schemes, yet break "
              << shown(dependency) << ":\n";
@@ -137,6 +162,9 @@ class TextWriter {
     Report& report_;
     const AttributeNames& names_;
     std::ostream& out_;
+    // By lhs, the line of the first dependency shown lost, and of the first whole trace.
+    std::map<std::vector<AttributeId>, std::size_t> lostLines_;
+    std::map<std::vector<AttributeId>, std::size_t> tracedLines_;
 };
 
 }  // namespace

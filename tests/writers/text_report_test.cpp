@@ -436,6 +436,34 @@ TEST(WriteTextReport, WholeReports) {
     }
 }
 
+// What depends on the lhs alone is said once per lhs: the counterexample of a lost dependency
+// and the passes of a traced one; a later dependency of that lhs refers to the line that said it.
+TEST(WriteTextReport, ALaterDependencyOfOneLhsRefersToTheFirst) {
+    const ReadProblem problem = readProblem("A,B\nC,D\n\nA->C\nA->D\nC->D\nC->D\n");
+    Report report(problem, {}, PassTrace::included);
+    std::ostringstream out;
+    writeTextReport(report, out);
+    const std::string text = out.str();
+    const auto block = [&](const std::string& head) {
+        const std::size_t at = text.find(head);
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at, text.find("\n\n", at) - at);
+    };
+    EXPECT_EQ(block("line 5:"),
+              "line 5: A->D is lost\n"
+              "  from {A} the schemes reach only {A}; missing: {D}\n"
+              "  adding the scheme A,D would preserve it; that scheme is in BCNF\n"
+              "  counterexample: the two rows of line 4 break it too\n"
+              "  the passes: those of line 4");
+    EXPECT_EQ(block("line 7:"),
+              "line 7: C->D is preserved: the scheme C,D (line 2) holds it\n"
+              "  the passes: those of line 6");
+    // The first of each says it whole.
+    EXPECT_NE(block("line 4:").find("counterexample: two rows that agree on {A}"),
+              std::string::npos);
+    EXPECT_NE(block("line 6:").find("  the passes, from result = {C}:\n"), std::string::npos);
+}
+
 TEST(WriteTextReport, StopsOnceTheOutputFails) {
     std::string text = "A,B\n\n";
     for (int i = 0; i < 1000; ++i) {
