@@ -4,7 +4,7 @@
 
 import {el, replaceContent} from './dom.js';
 import {dependencyNode, nameSetNode} from './names.js';
-import {createPager} from './pager.js';
+import {createPager, drawPage} from './pager.js';
 import {plural} from './words.js';
 
 const SCHEMES_PER_PAGE = 50;
@@ -62,21 +62,8 @@ export function createSchemesView(elements, onGoToLine) {
     const {first, last} = pager.show(access.schemeCount);
     const shown = access;
     const draw = (schemes) => replaceContent(elements.list, schemes.map((scheme) => schemeAccount(scheme, onGoToLine)));
-    const here = Array.from({length: last - first}, (_, i) => shown.schemeAt(first + i));
-    if (here.every((scheme) => scheme !== undefined)) {
-      draw(here);
-      return;
-    }
-    elements.list.replaceChildren(el('li', {class: 'note'}, 'Fetching these schemes…'));
-    shown.schemesIn(first, last).then((schemes) => {
-      if (access === shown && pager.range().first === first) {
-        draw(schemes);
-      }
-    }, (error) => {
-      if (access === shown && pager.range().first === first) {
-        elements.list.replaceChildren(el('li', {class: 'note failed'}, 'These schemes could not be fetched: ' + error.message + '.'));
-      }
-    });
+    drawPage(elements.list, Array.from({length: last - first}, (_, i) => shown.schemeAt(first + i)),
+             () => shown.schemesIn(first, last), () => access === shown && pager.range().first === first, draw, 'schemes');
   }
 
   return {
