@@ -434,6 +434,41 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "page-position").text, "1–50 of 3000")
         self.assertEqual(self.lost_lines_on_page(), [count + 2, count + 1002, count + 2002])
 
+    def dependency_lines(self):
+        return self.js("return [...document.querySelectorAll('#dependencies .dependency')].map((item) => Number(item.dataset.line))")
+
+    def test_the_dependencies_of_a_large_problem_come_from_the_worker_a_page_at_a_time(self):
+        """A report of thousands of dependencies sent whole held the page's thread for seconds. The
+        worker sends their lines, which are lost and the first pages; the pages past them are asked
+        for as they are shown, and the cursor on any dependency's line brings it into focus."""
+        self.open_page()
+        count = 4000
+        # Dependency i is on line i + 4; those of i = 500, 1500, 2500 and 3500 are lost.
+        self.set_problem("A,B\nC,D\n\n" + "".join("A->D\n" if i % 1000 == 500 else "A->B\n" for i in range(count)))
+        self.assertIn(f"Lost: 4 of {count} dependencies", self.verdict_text())
+        self.assertEqual(self.driver.find_element(By.ID, "page-position").text, f"501–550 of {count}")
+        self.assertEqual(self.dependency_lines(), list(range(504, 554)))
+        self.js("window.fdpreserveAsked.length = 0")
+        following = self.driver.find_element(By.ID, "next-page")
+        position = self.driver.find_element(By.ID, "page-position")
+        # Page by page to the last, each page's lines the file's, every page past those sent asked
+        # for once.
+        for first in range(551, count + 1, 50):
+            following.click()
+            self.assertEqual(position.text, f"{first}–{first + 49} of {count}")
+            WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.dependency_lines()[:1] == [first + 3])
+            self.assertEqual(self.dependency_lines(), list(range(first + 3, first + 53)))
+        self.assertFalse(following.is_enabled())
+        asked = self.js("return window.fdpreserveAsked.filter((question) => question.list === 'dependencies').length")
+        self.assertEqual(asked, len(range(551, count + 1, 50)))
+        self.assertEqual(self.lost_lines_on_page(), [504, 1504, 2504, 3504])
+        # The cursor on the line of a dependency that came with no page: its page and its focus.
+        self.js("const view = document.getElementById('problem').cmTile.root.view;"
+                "view.dispatch({selection: {anchor: view.state.doc.line(2244).from}});")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: "In focus: line 2244" in self.focus_note())
+        self.assertEqual(position.text, f"2201–2250 of {count}")
+        self.assertIn("in-focus", self.dependency_item(2244).get_attribute("class"))
+
     def test_names_are_escaped_as_the_command_line_escapes_them(self):
         self.open_page()
         # A right-to-left override, a combining grapheme joiner, a Hangul filler, a backslash and

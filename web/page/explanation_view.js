@@ -4,10 +4,10 @@
 
 import {el, replaceContent} from './dom.js';
 import {dependencyNode, nameNode, nameSetNode, namesInOrder} from './names.js';
-import {createPager} from './pager.js';
+import {DEPENDENCIES_PER_PAGE} from './cut_report.js';
+import {createPager, drawPage} from './pager.js';
 import {plural} from './words.js';
 
-const DEPENDENCIES_PER_PAGE = 50;
 // Up to this many names the counterexample is a table with a column per name; beyond, in words.
 const COUNTEREXAMPLE_TABLE_NAMES = 40;
 
@@ -109,21 +109,26 @@ function derivation(dependency, schemes) {
   ];
 }
 
-// `elements`: verdict, list, lostOnly, pager, previous, next, position. `onFocus(dependency)` is
-// told which dependency the user looks at (null when there is none); `onGoToLine(line)` that the
-// user asked to see a dependency's line in the problem.
+// `elements`: verdict, list, lostOnly, pager, previous, next, position. `onFocus(dependency,
+// index)` is told which dependency the user looks at (null and -1 when there is none);
+// `onGoToLine(line)` that the user asked to see a dependency's line in the problem.
 export function createExplanationView(elements, {onFocus, onGoToLine}) {
+  // The report as the views reach it (cut_report.js): a large one's dependencies come a page at a
+  // time from the worker, their lines and which are lost at once.
+  let access = null;
   let report = null;
   let allNames = null;
   let nameCount = 0;
-  let lost = [];
-  let byLine = new Map();
   let focusedLine = null;
   const pager = createPager(elements, DEPENDENCIES_PER_PAGE, () => renderList());
 
-  function visible() {
-    return elements.lostOnly.checked ? lost : report.dependencies;
-  }
+  // The visible list (every dependency, or the lost ones alone): its length, the index of its
+  // item `position` among the report's dependencies, and the position of index `index` (-1 when
+  // it is not in the list).
+  const lostOnly = () => elements.lostOnly.checked;
+  const visibleCount = () => (lostOnly() ? access.lostDependencies.length : access.dependencyCount);
+  const indexAt = (position) => (lostOnly() ? access.lostDependencies[position] : position);
+  const positionOf = (index) => (lostOnly() ? access.lostDependencies.indexOf(index) : index);
 
   function markFocus() {
     for (const item of elements.list.children) {
@@ -131,16 +136,16 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
     }
   }
 
-  function setFocus(dependency) {
+  function setFocus(dependency, index) {
     if (dependency.line === focusedLine) {
       return;  // focusin and click both come with one click
     }
     focusedLine = dependency.line;
     markFocus();
-    onFocus(dependency);
+    onFocus(dependency, index);
   }
 
-  function dependencyItem(dependency) {
+  function dependencyItem(dependency, index) {
     const state = dependency.preserved ? 'preserved' : 'lost';
     const body = el('div', {class: 'body'});
     const details = el('details', {},
@@ -160,29 +165,56 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
     const goTo = el('button', {type: 'button', class: 'line-link', 'aria-label': `Show line ${dependency.line} in the problem`,
                                onclick: () => onGoToLine(dependency.line)}, 'line ' + dependency.line);
     return el('li', {class: 'dependency ' + state, 'data-line': dependency.line,
-                     onfocusin: () => setFocus(dependency), onclick: () => setFocus(dependency)},
+                     onfocusin: () => setFocus(dependency, index), onclick: () => setFocus(dependency, index)},
               goTo, details);
   }
 
+  // Draws the page in view; the dependencies of it that a large report left in the worker are
+  // asked for, and a failure to get them is said in their place.
   function renderList() {
-    const shown = visible();
-    const {first, last} = pager.show(shown.length);
-    replaceContent(elements.list, shown.slice(first, last).map(dependencyItem));
-    if (shown.length === 0) {
-      elements.list.append(el('li', {class: 'note'}, report.dependencies.length === 0
+    const shown = access;
+    const count = visibleCount();
+    const {first, last} = pager.show(count);
+    if (count === 0) {
+      elements.list.replaceChildren(el('li', {class: 'note'}, shown.dependencyCount === 0
         ? 'The problem has no dependencies.' : 'No dependency is lost.'));
+      return;
     }
-    markFocus();
+    const indices = Array.from({length: last - first}, (_, i) => indexAt(first + i));
+    const filter = lostOnly();
+    const draw = (dependencies) => {
+      replaceContent(elements.list, dependencies.map((dependency, i) => dependencyItem(dependency, indices[i])));
+      markFocus();
+    };
+    drawPage(elements.list, indices.map((index) => shown.dependencyAt(index)), () => shown.dependenciesAt(indices),
+             () => access === shown && pager.range().first === first && lostOnly() === filter, draw, 'dependencies');
   }
 
-  // Shows the page of the visible list that holds `dependency`, if any.
-  function turnTo(dependency) {
-    pager.show(visible().length, pager.pageOf(visible().indexOf(dependency)));
+  // Shows the page of the visible list that holds dependency `index`, if any.
+  function turnTo(index) {
+    pager.show(visibleCount(), pager.pageOf(index < 0 ? 0 : positionOf(index)));
+  }
+
+  // Tells onFocus of dependency `index`, once it is at hand, unless the focus moved on meanwhile.
+  function focusOn(index) {
+    const shown = access;
+    const dependency = index < 0 ? null : shown.dependencyAt(index);
+    if (index < 0 || dependency !== undefined) {
+      onFocus(dependency, index);
+      return;
+    }
+    const line = focusedLine;
+    shown.dependenciesAt([index]).then(([fetched]) => {
+      if (access === shown && focusedLine === line) {
+        onFocus(fetched, index);
+      }
+    }, () => {});  // the list says that its page could not be fetched
   }
 
   function renderVerdict() {
-    const total = report.dependencies.length;
-    if (total === 0 && (report.scheme_count ?? report.schemes.length) === 0) {
+    const total = access.dependencyCount;
+    const lost = access.lostDependencies.length;
+    if (total === 0 && access.schemeCount === 0) {
       // fdpreserve-explain's warning for it says the same.
       elements.verdict.className = 'verdict empty';
       elements.verdict.replaceChildren(el('span', {class: 'verdict-word'}, 'Nothing to check'),
@@ -192,13 +224,17 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
     const preserved = report.verdict === 'preserved';
     let detail;
     if (!preserved) {
-      detail = `Lost: ${lost.length} of ${plural(total, 'dependency', 'dependencies')}.`;
+      detail = `Lost: ${lost} of ${plural(total, 'dependency', 'dependencies')}.`;
     } else if (total === 0) {
       detail = 'There are no dependencies to preserve.';
     } else {
       detail = `All ${plural(total, 'dependency follows', 'dependencies follow')} from what holds ` +
-        `inside the ${plural(report.schemes.length, 'scheme', 'schemes')}.`;
+        `inside the ${plural(access.schemeCount, 'scheme', 'schemes')}.`;
     }
+    showVerdictWord(preserved, detail);
+  }
+
+  function showVerdictWord(preserved, detail) {
     elements.verdict.className = 'verdict ' + (preserved ? 'preserved' : 'lost');
     elements.verdict.replaceChildren(
       el('span', {class: 'verdict-word'}, preserved ? '✓ Dependencies preserved' : '✗ Dependencies not preserved'),
@@ -206,44 +242,44 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
   }
 
   elements.lostOnly.addEventListener('change', () => {
-    if (report) {
-      pager.show(visible().length, 0);
+    if (access) {
+      pager.show(visibleCount(), 0);
       renderList();
     }
   });
 
   return {
-    // `names`: every name of the problem in name order, or null when there are too many to send;
-    // `count`: how many.
-    show(newReport, names, count) {
-      report = newReport;
+    // `newAccess`: the report as the views reach it (cut_report.js). `names`: every name of the
+    // problem in name order, or null when there are too many to send; `count`: how many.
+    show(newAccess, names, count) {
+      access = newAccess;
+      report = access.report;
       allNames = names;
       nameCount = count;
-      lost = report.dependencies.filter((dependency) => !dependency.preserved);
-      byLine = new Map(report.dependencies.map((dependency) => [dependency.line, dependency]));
       renderVerdict();
       // A new problem starts on its first lost dependency, else its first one: a line of the
       // problem before may mean another dependency now, or none.
-      const focus = lost[0] || report.dependencies[0] || null;
-      focusedLine = focus ? focus.line : null;
+      const lost = access.lostDependencies;
+      const focus = lost.length > 0 ? lost[0] : access.dependencyCount > 0 ? 0 : -1;
+      focusedLine = focus < 0 ? null : access.dependencyAt(focus)?.line ?? null;
       turnTo(focus);
       renderList();
-      onFocus(focus);
+      focusOn(focus);
     },
 
     // Puts the dependency on `line` of the problem in focus, if there is one, and shows it.
     focusLine(line) {
-      const dependency = report ? byLine.get(line) : undefined;
-      if (dependency === undefined || dependency.line === focusedLine) {
+      const index = access ? access.indexOfLine(line) : -1;
+      if (index < 0 || line === focusedLine) {
         return;
       }
-      if (visible().indexOf(dependency) < 0) {
+      if (positionOf(index) < 0) {
         elements.lostOnly.checked = false;
       }
-      turnTo(dependency);
-      focusedLine = dependency.line;
+      turnTo(index);
+      focusedLine = line;
       renderList();
-      onFocus(dependency);
+      focusOn(index);
     },
 
     // Says in the verdict's place why there is none (checking, stopped, failed).
@@ -254,9 +290,8 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
 
     // Forgets the report: no list, no line of an older problem to go to.
     clear() {
+      access = null;
       report = null;
-      lost = [];
-      byLine = new Map();
       focusedLine = null;
       elements.list.replaceChildren();
       elements.pager.hidden = true;

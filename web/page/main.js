@@ -85,9 +85,9 @@ const explanation = createExplanationView(
   {verdict: byId('verdict'), list: byId('dependencies'), lostOnly: byId('lost-only'),
    pager: byId('pager'), previous: byId('previous-page'), next: byId('next-page'),
    position: byId('page-position')},
-  {onFocus: (dependency) => {
+  {onFocus: (dependency, index) => {
     schemeGrid.show(currentReport, currentNames, currentNameCount, dependency);
-    traceView.focus(dependency);
+    traceView.focus(dependency, index);
   },
    onGoToLine: goToLine});
 const resultFile = createResultFileView(
@@ -124,7 +124,7 @@ function showExplanation(answer) {
   schemesView.show(access);
   traceView.show(access);
   relationView.show(access);
-  explanation.show(currentReport, currentNames, currentNameCount);
+  explanation.show(access, currentNames, currentNameCount);
   losslessView.show(currentReport, currentNames, currentNameCount);
   const problemName = {file: input.fileName(), stem: input.stem()};
   byId('download-name').textContent = problemName.file;
