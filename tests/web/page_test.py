@@ -61,21 +61,29 @@ HANG_SECONDS = 60
 # window.fdpreserveReportTransform when a test sets it, so that a test can put a report of its own
 # in place of the module's. Every long task of the main thread is kept in window.fdpreserveLongTasks.
 # While window.fdpreserveHeldJobs is an array, the checks given to the workers wait in it instead, as
-# a check that takes long would; window.fdpreserveQuestions counts the questions that the page asks
-# the workers about a report, and window.fdpreserveAsked keeps them.
+# a check that takes long would (only those of window.fdpreserveHeldKind when it is set), until
+# window.fdpreserveReleaseJobs() gives them to their workers; window.fdpreserveQuestions counts the
+# questions that the page asks the workers about a report, and window.fdpreserveAsked keeps them.
 BEFORE_PAGE = """
 (() => {
   const RealWorker = window.Worker;
   window.fdpreserveHeldJobs = null;
+  window.fdpreserveHeldKind = null;
   window.fdpreserveQuestions = 0;
   window.fdpreserveAsked = [];
+  window.fdpreserveReleaseJobs = () => {
+    const held = window.fdpreserveHeldJobs || [];
+    window.fdpreserveHeldJobs = null;
+    held.forEach(({worker, message}) => RealWorker.prototype.postMessage.call(worker, message));
+  };
   window.Worker = class extends RealWorker {
     postMessage(message, ...rest) {
       if (message && message.ask !== undefined) {
         window.fdpreserveQuestions += 1;
         window.fdpreserveAsked.push(message);
-      } else if (Array.isArray(window.fdpreserveHeldJobs)) {
-        window.fdpreserveHeldJobs.push(message);
+      } else if (Array.isArray(window.fdpreserveHeldJobs)
+                 && [null, message.kind].includes(window.fdpreserveHeldKind)) {
+        window.fdpreserveHeldJobs.push({worker: this, message});
         return;
       }
       super.postMessage(message, ...rest);
@@ -1141,6 +1149,37 @@ class PageTest(unittest.TestCase):
         self.set_problem((EXAMPLES / "abc-split-on-b.txt").read_text(encoding="utf-8"))
         self.assertEqual(self.result_text(), (EXAMPLES / "abc-split-on-b.expected").read_text(encoding="utf-8"))
 
+    def test_the_result_files_verdict_shows_while_the_explanation_is_under_way(self):
+        """The result file's worker knows the verdict long before the explanation of a large
+        problem: the verdict shows from it, in the same words, while the sections of the report
+        before stay marked as checking; Stop keeps it."""
+        self.open_page()
+        verdict = self.driver.find_element(By.ID, "verdict")
+        for stopped in (False, True):
+            with self.subTest(stopped=stopped):
+                self.js("window.fdpreserveHeldKind = 'explanation'; window.fdpreserveHeldJobs = [];")
+                self.paste("A,B\nB,C\n\nA->B\nA->C\n")
+                self.assertIsNone(verdict.get_attribute("data-verdict"))
+                WebDriverWait(self.driver, HANG_SECONDS).until(
+                    lambda _: verdict.get_attribute("data-verdict") == "not preserved")
+                self.assertEqual(verdict.text, "✗ Dependencies not preserved\nExplaining the dependencies…")
+                self.assertEqual(self.state("verdict"), "stale")
+                section = self.driver.find_element(By.ID, "dependencies-section")
+                self.assertEqual([section.get_attribute("data-report"), section.get_attribute("aria-busy")],
+                                 ["checking", "true"])
+                if stopped:
+                    self.driver.find_element(By.ID, "stop").click()
+                    self.assertEqual(verdict.text, "✗ Dependencies not preserved\n"
+                                                   "Stopped before the dependencies were explained.")
+                    self.assertEqual([self.state("verdict"), verdict.get_attribute("data-verdict")],
+                                     ["stopped", "not preserved"])
+                else:
+                    self.js("window.fdpreserveReleaseJobs()")
+                    self.wait_until_checked()
+                    self.assertIn("Lost: 1 of 2 dependencies.", verdict.text)
+                    self.assertEqual(verdict.get_attribute("data-verdict"), "not preserved")
+        self.js("window.fdpreserveHeldJobs = null; window.fdpreserveHeldKind = null;")
+
     def test_typing_during_a_check_gives_the_answer_for_the_final_text(self):
         self.open_page()
         problem = "".join(f"A{i},B{i}\n" for i in range(3000)) + "\n" + \
@@ -1170,11 +1209,27 @@ class PageTest(unittest.TestCase):
         self.assertGreater(path.stat().st_size, 5_000_000)
         self.open_page()
         self.js("window.fdpreserveLongTasks.length = 0")
+        # From the file chosen to its verdict shown, as the page itself counts it.
+        self.js("""
+            window.fdpreserveVerdictAfter = null;
+            document.getElementById('open-file').addEventListener('change', () => {
+              const chosen = performance.now();
+              const verdict = document.getElementById('verdict');
+              const observer = new MutationObserver(() => {
+                if (verdict.dataset.verdict !== undefined) {
+                  window.fdpreserveVerdictAfter = performance.now() - chosen;
+                  observer.disconnect();
+                }
+              });
+              observer.observe(verdict, {attributes: true});
+            }, {capture: true, once: true});""")
         checks = self.checks_started()
         self.driver.find_element(By.ID, "open-file").send_keys(str(path))
         WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
         WebDriverWait(self.driver, 3 * HANG_SECONDS).until(
             lambda _: self.state("verdict") == "done" and self.state("result-file") == "done")
+        print(f"\n  5 MB problem: the verdict shows {self.js('return window.fdpreserveVerdictAfter'):.0f} ms after the "
+              "file is chosen", file=sys.stderr)
         # What the page draws after the answers (the result file, the lists) comes in slices.
         self.js("return new Promise((resolve) => setTimeout(resolve, 2000))")
         long_tasks = self.js("return window.fdpreserveLongTasks")

@@ -217,6 +217,7 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
     if (total === 0 && access.schemeCount === 0) {
       // fdpreserve-explain's warning for it says the same.
       elements.verdict.className = 'verdict empty';
+      delete elements.verdict.dataset.verdict;
       elements.verdict.replaceChildren(el('span', {class: 'verdict-word'}, 'Nothing to check'),
                                        el('span', {class: 'verdict-detail'}, 'The text holds no schemes and no dependencies.'));
       return;
@@ -236,6 +237,7 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
 
   function showVerdictWord(preserved, detail) {
     elements.verdict.className = 'verdict ' + (preserved ? 'preserved' : 'lost');
+    elements.verdict.dataset.verdict = preserved ? 'preserved' : 'not preserved';
     elements.verdict.replaceChildren(
       el('span', {class: 'verdict-word'}, preserved ? '✓ Dependencies preserved' : '✗ Dependencies not preserved'),
       el('span', {class: 'verdict-detail'}, detail));
@@ -282,9 +284,14 @@ export function createExplanationView(elements, {onFocus, onGoToLine}) {
       focusOn(index);
     },
 
+    // The verdict alone, before its explanation: the result file's worker knows it first on a
+    // large problem. `preserved`: its answer; `detail` says what is still under way.
+    showVerdict: showVerdictWord,
+
     // Says in the verdict's place why there is none (checking, stopped, failed).
     showMessage(message, state) {
       elements.verdict.className = 'verdict ' + state;
+      delete elements.verdict.dataset.verdict;
       elements.verdict.replaceChildren(message);
     },
 

@@ -2,8 +2,10 @@
 //
 // For tests and scripts: #problem is the editor's text, #verdict the verdict, #result-file the
 // result file's text; each of the last two has data-state "stale" from the moment the problem
-// changes until its answer is shown ("done"), or "stopped" or "failed". The body's data-checks
-// counts the checks started. The sections of a report have data-report "checking" while a newer
+// changes until its answer is shown ("done"), or "stopped" or "failed"; #verdict's data-verdict
+// ("preserved" or "not preserved") is set once the text's verdict shows, which on a large
+// problem is before its explanation, from the result file. The body's data-checks counts the
+// checks started. The sections of a report have data-report "checking" while a newer
 // text is checked and "older" once that check is stopped (stale_marks.js).
 
 import {BUNDLED_EXAMPLES, DEFAULT_EXAMPLE, WORKER_SOURCE} from 'fdpreserve:assets';
@@ -103,6 +105,10 @@ const relationDownloads = createReportDownloads(
 const status = {box: byId('status'), text: byId('status-text'), time: byId('status-time'),
                 stop: byId('stop'), again: byId('check-again')};
 let firstVerdictShown = false;
+// Whether the current text's verdict, from its result file, waits to be shown before its
+// explanation (an answer taken from the result file's last word), or is shown.
+let earlyVerdict = null;
+let earlyVerdictShown = false;
 // Set from an edit until its check starts: answers that come meanwhile are for an older text.
 let editWaiting = false;
 
@@ -160,8 +166,54 @@ function explanationFailed(reason) {
   byId('verdict').dataset.state = 'failed';
 }
 
+// The verdict shown no longer belongs to the text: nothing known of the new one yet.
+function verdictIsStale() {
+  byId('verdict').dataset.state = 'stale';
+  delete byId('verdict').dataset.verdict;
+  earlyVerdict = null;
+  earlyVerdictShown = false;
+}
+
+// The result file ends in the verdict word (docs/problem-file.md); true when it says preserved.
+function verdictOfResult(bytes) {
+  const tail = String.fromCharCode(...bytes.subarray(-15));
+  return tail === 'nem fugosegorzo' ? false : tail.endsWith('fuggosegorzo') ? true : null;
+}
+
+// Shows the verdict that the result file gave, while the explanation is still under way. Not
+// within the first SHOW_PROGRESS_AFTER_MS: a small problem's explanation comes as soon, and the
+// verdict is said once, with its detail.
+function showEarlyVerdict(elapsedMs) {
+  if (earlyVerdict !== null && !earlyVerdictShown && elapsedMs >= SHOW_PROGRESS_AFTER_MS
+      && byId('verdict').dataset.state === 'stale') {
+    earlyVerdictShown = true;
+    explanation.showVerdict(earlyVerdict, 'Explaining the dependencies…');
+  }
+}
+
+// Shows the explanation once the editor holds its text (an opened file's comes a slice at a time
+// beside its check), unless a newer check started meanwhile.
+function showExplanationOnceShown(answer) {
+  const mine = checksAsked;
+  input.afterShown(() => {
+    if (mine !== checksAsked || editWaiting) {
+      return;
+    }
+    try {
+      showExplanation(answer);
+    } catch (error) {
+      // A report that the page cannot draw (a bug, or a browser out of memory) is a failed
+      // check, said as one, rather than a verdict that stays "Checking…".
+      console.error(error);
+      explanationFailed('the page could not show the report (' + String(error) + ')');
+    }
+  });
+}
+
 function onAnswer(answer) {
-  if (editWaiting) {
+  // An answer that comes while a newer text waits for its check, or is taken out of the editor
+  // for it, is an older text's.
+  if (editWaiting || checkSent !== checksAsked) {
     return;
   }
   if (answer.error !== undefined) {
@@ -171,16 +223,11 @@ function onAnswer(answer) {
       resultFile.showMessage('The check failed: ' + answer.error + '.', 'failed');
     }
   } else if (answer.kind === 'explanation') {
-    try {
-      showExplanation(answer);
-    } catch (error) {
-      // A report that the page cannot draw (a bug, or a browser out of memory) is a failed
-      // check, said as one, rather than a verdict that stays "Checking…".
-      console.error(error);
-      explanationFailed('the page could not show the report (' + String(error) + ')');
-    }
+    showExplanationOnceShown(answer);
   } else {
     resultFile.showResult(answer.bytes);
+    earlyVerdict = verdictOfResult(answer.bytes);
+    showEarlyVerdict(performance.now() - checkStartedAt);
   }
 }
 
@@ -218,7 +265,8 @@ function onStatus({busy, elapsedMs}) {
   if (elapsedMs < SHOW_PROGRESS_AFTER_MS) {
     return;
   }
-  if (byId('verdict').dataset.state === 'stale') {
+  showEarlyVerdict(elapsedMs);
+  if (byId('verdict').dataset.state === 'stale' && !earlyVerdictShown) {
     explanation.showMessage('Checking…', 'pending');
   }
   setStatus('busy', describeWork(busy), (elapsedMs / 1000).toFixed(1) + ' s');
@@ -229,6 +277,9 @@ const checker = createChecker(WORKER_SOURCE, onAnswer, onStatus);
 // Counts the checks asked for, so that one still taking a long text out of the editor gives way
 // to a newer one.
 let checksAsked = 0;
+// Which of them the workers have, and since when.
+let checkSent = 0;
+let checkStartedAt = 0;
 
 async function checkNow() {
   document.body.dataset.checks = Number(document.body.dataset.checks || 0) + 1;
@@ -236,7 +287,7 @@ async function checkNow() {
   const mine = checksAsked;
   editWaiting = false;
   checkAfterTyping.cancel();
-  byId('verdict').dataset.state = 'stale';
+  verdictIsStale();
   if (currentReport !== null) {
     staleMarks.checking();
   }
@@ -248,6 +299,8 @@ async function checkNow() {
   }
   const problem = await input.problem();
   if (mine === checksAsked) {
+    checkSent = mine;
+    checkStartedAt = performance.now();
     checker.check(problem);
   }
 }
@@ -257,7 +310,7 @@ input = createProblemInput(
   {examples: byId('example'), fileInput: byId('open-file'), note: byId('input-note')},
   editor, BUNDLED_EXAMPLES, (immediately) => {
     // What is shown no longer belongs to the text from this moment on.
-    byId('verdict').dataset.state = 'stale';
+    verdictIsStale();
     byId('result-file').dataset.state = 'stale';
     if (currentReport !== null) {
       staleMarks.checking();
@@ -279,7 +332,11 @@ status.stop.addEventListener('click', () => {
   checksAsked += 1;
   editWaiting = false;
   if (byId('verdict').dataset.state !== 'done') {
-    explanation.showMessage('Stopped: no verdict for this problem.', 'stopped');
+    if (earlyVerdictShown) {
+      explanation.showVerdict(earlyVerdict, 'Stopped before the dependencies were explained.');
+    } else {
+      explanation.showMessage('Stopped: no verdict for this problem.', 'stopped');
+    }
     byId('verdict').dataset.state = 'stopped';
     if (currentReport !== null) {
       staleMarks.stopped();
