@@ -73,16 +73,26 @@
  */
 /**
  * A scheme of the report: its line, its names, and what the report works out for it.
- * @typedef {{line: number, names: string[], projection?: object[], keys?: string[][], normal_form?: string,
- *            violation?: object, worked_out?: boolean}} Scheme
+ * @typedef {{line: number, names: string[], projection?: Sides[], keys?: string[][], normal_form?: string,
+ *            violation?: Sides, worked_out?: boolean}} Scheme
+ */
+/**
+ * A row of the chase's final tableau: the names where it holds a, and the number of the symbol
+ * that it shares with another row, by name.
+ * @typedef {{a: Names, shared?: Object<string, number>}} TableauRow
+ */
+/**
+ * The textbook's reason for two schemes: which rest their common names determine.
+ * @typedef {{common: Names, first_rest: Names, second_rest: Names,
+ *            determines: 'first_rest' | 'second_rest' | 'neither'}} TwoSchemes
  */
 /**
  * The chase's answer. A cut report lists the first SENT_STEPS steps (`step_count` says how many),
  * the first SENT_TABLEAU_ROWS rows of the final tableau (`tableau_rows`) and the first
  * SENT_NAMES_IN_A_SET uncovered names (`uncovered_count`).
  * @typedef {{lossless: boolean, row?: number, steps?: {dependency: number, rows: number[], names: string[]}[],
- *            step_count?: number, tableau?: object[], tableau_rows?: number, uncovered?: string[],
- *            uncovered_count?: number, two_schemes?: object}} Lossless
+ *            step_count?: number, tableau?: TableauRow[], tableau_rows?: number, uncovered?: string[],
+ *            uncovered_count?: number, two_schemes?: TwoSchemes}} Lossless
  */
 /**
  * The JSON report as the library writes it (docs/report.schema.json), parsed.
@@ -636,8 +646,8 @@ function arrayWithHoles(items, count) {
  * The page's side: how the views reach a report, cut or whole. `cut`: whether the report is
  * large enough to have been cut. `lostDependencies`: the indices of the lost dependencies, in
  * order; `indexOfLine(line)` the index of the dependency on `line`, or -1.
- * @typedef {{report: Omit<PageReport, 'schemes' | 'dependencies'> & {schemes: (Scheme | undefined)[],
- *            dependencies: (Dependency | undefined)[]}, cut: boolean, schemeCount: number,
+ * @typedef {{report: Omit<PageReport, 'schemes' | 'dependencies' | 'diagnostics'> & {schemes: (Scheme | undefined)[],
+ *            dependencies: (Dependency | undefined)[], diagnostics: Diagnostic[]}, cut: boolean, schemeCount: number,
  *            diagnosticCount: number, placeCount: number, dependencyCount: number,
  *            lostDependencies: Int32Array | number[], indexOfLine: (line: number) => number,
  *            schemeAt: (index: number) => Scheme | undefined,

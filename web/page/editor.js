@@ -233,6 +233,10 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
 
     // `diagnostics`: the report's list, or [] to clear them. `onFix(diagnostic)` is told that the
     // user chose a diagnostic's quick fix in its tooltip. Returns how many places it marks.
+    /**
+     * @param {import('./cut_report.js').Diagnostic[]} diagnostics
+     * @param {(diagnostic: import('./cut_report.js').Diagnostic) => void} [onFix]
+     */
     showDiagnostics(diagnostics, onFix = () => {}) {
       const doc = view.state.doc;
       const marks = editorDiagnostics(doc, diagnostics, onFix);
