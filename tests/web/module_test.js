@@ -428,7 +428,7 @@ describe('a large report cut for the page', () => {
   function referredSchemes(report) {
     const lossless = report.lossless || {};
     return [
-      ...report.dependencies.flatMap((dependency) => [...(dependency.steps || []), ...(dependency.trace || [])]
+      ...Object.values(report.dependencies).flatMap((dependency) => [...(dependency.steps || []), ...(dependency.trace || [])]
         .map((step) => step.scheme)),
       ...(lossless.steps || []).flatMap((step) => step.rows),
       ...(lossless.row === undefined ? [] : [lossless.row]),
@@ -485,6 +485,69 @@ describe('a large report cut for the page', () => {
     for (const holding of [null, {...held, job: 6}]) {
       assert.match(cut.answerQuestion(question, holding, fdpreserve).error, /no longer at hand/);
     }
+  });
+
+  // The page's questions answered as the worker answers them, from the report that it holds.
+  function workerHolding(held) {
+    return (query) => {
+      const reply = cut.answerQuestion({...query, ask: 1, job: held.job}, held, fdpreserve);
+      return 'error' in reply ? Promise.reject(new Error(reply.error)) : Promise.resolve(reply.answer);
+    };
+  }
+
+  it('sends every line and which dependencies are lost, and the dependencies themselves a page at a time', async () => {
+    // 2,100 schemes S_i,T_i and 2,500 dependencies S_i->T_i (i = j mod 2100), each derived through
+    // its own scheme, past those sent first; the 650th of every 700 lost instead.
+    const text = Array.from({length: 2100}, (_, i) => `S${i},T${i}\n`).join('') + '\n' +
+      Array.from({length: 2500}, (_, j) => `S${j % 2100}->${j % 700 === 650 ? 'U' : 'T' + (j % 2100)}\n`).join('');
+    const {report, sent} = cutReportOf(text);
+    const lost = report.dependencies.flatMap((dependency, index) => (dependency.preserved ? [] : [index]));
+    assert.deepEqual(lost, [650, 1350, 2050]);
+    assert.ok(!Array.isArray(sent.dependencies), 'the dependencies are cut');
+    assert.equal(sent.dependency_count, 2500);
+    assert.deepEqual([...sent.dependency_lines], report.dependencies.map((dependency) => dependency.line));
+    assert.deepEqual([...sent.lost_dependencies], lost);
+    const access = cut.createReportAccess(sent, workerHolding({report, job: 1, bytes: Buffer.from(text)}));
+    assert.equal(access.dependencyCount, 2500);
+    assert.deepEqual([...access.lostDependencies], lost);
+    // What the list opens on is at hand: the first ones, the page of the first lost one, the lost ones.
+    for (const index of [0, 199, 650, 699, 1350, 2050]) {
+      assert.deepEqual(access.dependencyAt(index), report.dependencies[index], `dependency ${index}`);
+    }
+    assert.equal(access.dependencyAt(1000), undefined);
+    assert.equal(access.indexOfLine(report.dependencies[2400].line), 2400);
+    assert.equal(access.indexOfLine(1), -1, 'a scheme\'s line');
+    // A page past them comes from the worker with the schemes that its steps go through.
+    const page = Array.from({length: 50}, (_, i) => 2000 + i);
+    assert.equal(access.schemeAt(2010), undefined);
+    const fetched = await access.dependenciesAt(page);
+    assert.deepEqual(fetched, page.map((index) => report.dependencies[index]));
+    for (const step of fetched.flatMap((dependency) => dependency.steps)) {
+      assert.deepEqual(access.schemeAt(step.scheme), report.schemes[step.scheme], `scheme ${step.scheme}`);
+    }
+    assert.deepEqual(access.dependencyAt(2049), report.dependencies[2049], 'kept once fetched');
+    // A closure's steps name the dependencies that fire, which the page may not hold.
+    const steps = await access.closureSteps(2400, 300);
+    assert.ok(steps.steps.length > 0);
+    for (const step of steps.steps) {
+      const {line, lhs, rhs} = report.dependencies[step.dependency];
+      assert.deepEqual(steps.dependencies[step.dependency], {line, lhs, rhs});
+    }
+  });
+
+  it('names the dependencies of the relation\'s cover steps and lost list by the check\'s lines', () => {
+    let named = 0;
+    for (const name of exampleNames()) {
+      const bytes = fs.readFileSync(path.join(examplesDir, name + '.txt'));
+      const report = JSON.parse(fdpreserve.explanationJson(bytes));
+      const relation = cut.relationForPage(JSON.parse(fdpreserve.normalizationJson(bytes)), report.dependencies);
+      for (const index of [...relation.cover.steps.map((step) => step.dependency), ...relation.decomposition.lost]) {
+        const {line, lhs, rhs} = report.dependencies[index];
+        assert.deepEqual(relation.named[index], {line, lhs, rhs}, `${name}, dependency ${index}`);
+        named += 1;
+      }
+    }
+    assert.ok(named > 10, `only ${named} named`);
   });
 
   it('fails once on the page\'s side when the worker cannot answer, and never asks again', async () => {

@@ -61,21 +61,29 @@ HANG_SECONDS = 60
 # window.fdpreserveReportTransform when a test sets it, so that a test can put a report of its own
 # in place of the module's. Every long task of the main thread is kept in window.fdpreserveLongTasks.
 # While window.fdpreserveHeldJobs is an array, the checks given to the workers wait in it instead, as
-# a check that takes long would; window.fdpreserveQuestions counts the questions that the page asks
-# the workers about a report, and window.fdpreserveAsked keeps them.
+# a check that takes long would (only those of window.fdpreserveHeldKind when it is set), until
+# window.fdpreserveReleaseJobs() gives them to their workers; window.fdpreserveQuestions counts the
+# questions that the page asks the workers about a report, and window.fdpreserveAsked keeps them.
 BEFORE_PAGE = """
 (() => {
   const RealWorker = window.Worker;
   window.fdpreserveHeldJobs = null;
+  window.fdpreserveHeldKind = null;
   window.fdpreserveQuestions = 0;
   window.fdpreserveAsked = [];
+  window.fdpreserveReleaseJobs = () => {
+    const held = window.fdpreserveHeldJobs || [];
+    window.fdpreserveHeldJobs = null;
+    held.forEach(({worker, message}) => RealWorker.prototype.postMessage.call(worker, message));
+  };
   window.Worker = class extends RealWorker {
     postMessage(message, ...rest) {
       if (message && message.ask !== undefined) {
         window.fdpreserveQuestions += 1;
         window.fdpreserveAsked.push(message);
-      } else if (Array.isArray(window.fdpreserveHeldJobs)) {
-        window.fdpreserveHeldJobs.push(message);
+      } else if (Array.isArray(window.fdpreserveHeldJobs)
+                 && [null, message.kind].includes(window.fdpreserveHeldKind)) {
+        window.fdpreserveHeldJobs.push({worker: this, message});
         return;
       }
       super.postMessage(message, ...rest);
@@ -433,6 +441,41 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.js("return document.querySelectorAll('#dependencies .dependency').length"), 50)
         self.assertEqual(self.driver.find_element(By.ID, "page-position").text, "1–50 of 3000")
         self.assertEqual(self.lost_lines_on_page(), [count + 2, count + 1002, count + 2002])
+
+    def dependency_lines(self):
+        return self.js("return [...document.querySelectorAll('#dependencies .dependency')].map((item) => Number(item.dataset.line))")
+
+    def test_the_dependencies_of_a_large_problem_come_from_the_worker_a_page_at_a_time(self):
+        """A report of thousands of dependencies sent whole held the page's thread for seconds. The
+        worker sends their lines, which are lost and the first pages; the pages past them are asked
+        for as they are shown, and the cursor on any dependency's line brings it into focus."""
+        self.open_page()
+        count = 4000
+        # Dependency i is on line i + 4; those of i = 500, 1500, 2500 and 3500 are lost.
+        self.set_problem("A,B\nC,D\n\n" + "".join("A->D\n" if i % 1000 == 500 else "A->B\n" for i in range(count)))
+        self.assertIn(f"Lost: 4 of {count} dependencies", self.verdict_text())
+        self.assertEqual(self.driver.find_element(By.ID, "page-position").text, f"501–550 of {count}")
+        self.assertEqual(self.dependency_lines(), list(range(504, 554)))
+        self.js("window.fdpreserveAsked.length = 0")
+        following = self.driver.find_element(By.ID, "next-page")
+        position = self.driver.find_element(By.ID, "page-position")
+        # Page by page to the last, each page's lines the file's, every page past those sent asked
+        # for once.
+        for first in range(551, count + 1, 50):
+            following.click()
+            self.assertEqual(position.text, f"{first}–{first + 49} of {count}")
+            WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.dependency_lines()[:1] == [first + 3])
+            self.assertEqual(self.dependency_lines(), list(range(first + 3, first + 53)))
+        self.assertFalse(following.is_enabled())
+        asked = self.js("return window.fdpreserveAsked.filter((question) => question.list === 'dependencies').length")
+        self.assertEqual(asked, len(range(551, count + 1, 50)))
+        self.assertEqual(self.lost_lines_on_page(), [504, 1504, 2504, 3504])
+        # The cursor on the line of a dependency that came with no page: its page and its focus.
+        self.js("const view = document.getElementById('problem').cmTile.root.view;"
+                "view.dispatch({selection: {anchor: view.state.doc.line(2244).from}});")
+        WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: "In focus: line 2244" in self.focus_note())
+        self.assertEqual(position.text, f"2201–2250 of {count}")
+        self.assertIn("in-focus", self.dependency_item(2244).get_attribute("class"))
 
     def test_names_are_escaped_as_the_command_line_escapes_them(self):
         self.open_page()
@@ -1106,6 +1149,37 @@ class PageTest(unittest.TestCase):
         self.set_problem((EXAMPLES / "abc-split-on-b.txt").read_text(encoding="utf-8"))
         self.assertEqual(self.result_text(), (EXAMPLES / "abc-split-on-b.expected").read_text(encoding="utf-8"))
 
+    def test_the_result_files_verdict_shows_while_the_explanation_is_under_way(self):
+        """The result file's worker knows the verdict long before the explanation of a large
+        problem: the verdict shows from it, in the same words, while the sections of the report
+        before stay marked as checking; Stop keeps it."""
+        self.open_page()
+        verdict = self.driver.find_element(By.ID, "verdict")
+        for stopped in (False, True):
+            with self.subTest(stopped=stopped):
+                self.js("window.fdpreserveHeldKind = 'explanation'; window.fdpreserveHeldJobs = [];")
+                self.paste("A,B\nB,C\n\nA->B\nA->C\n")
+                self.assertIsNone(verdict.get_attribute("data-verdict"))
+                WebDriverWait(self.driver, HANG_SECONDS).until(
+                    lambda _: verdict.get_attribute("data-verdict") == "not preserved")
+                self.assertEqual(verdict.text, "✗ Dependencies not preserved\nExplaining the dependencies…")
+                self.assertEqual(self.state("verdict"), "stale")
+                section = self.driver.find_element(By.ID, "dependencies-section")
+                self.assertEqual([section.get_attribute("data-report"), section.get_attribute("aria-busy")],
+                                 ["checking", "true"])
+                if stopped:
+                    self.driver.find_element(By.ID, "stop").click()
+                    self.assertEqual(verdict.text, "✗ Dependencies not preserved\n"
+                                                   "Stopped before the dependencies were explained.")
+                    self.assertEqual([self.state("verdict"), verdict.get_attribute("data-verdict")],
+                                     ["stopped", "not preserved"])
+                else:
+                    self.js("window.fdpreserveReleaseJobs()")
+                    self.wait_until_checked()
+                    self.assertIn("Lost: 1 of 2 dependencies.", verdict.text)
+                    self.assertEqual(verdict.get_attribute("data-verdict"), "not preserved")
+        self.js("window.fdpreserveHeldJobs = null; window.fdpreserveHeldKind = null;")
+
     def test_typing_during_a_check_gives_the_answer_for_the_final_text(self):
         self.open_page()
         problem = "".join(f"A{i},B{i}\n" for i in range(3000)) + "\n" + \
@@ -1135,11 +1209,27 @@ class PageTest(unittest.TestCase):
         self.assertGreater(path.stat().st_size, 5_000_000)
         self.open_page()
         self.js("window.fdpreserveLongTasks.length = 0")
+        # From the file chosen to its verdict shown, as the page itself counts it.
+        self.js("""
+            window.fdpreserveVerdictAfter = null;
+            document.getElementById('open-file').addEventListener('change', () => {
+              const chosen = performance.now();
+              const verdict = document.getElementById('verdict');
+              const observer = new MutationObserver(() => {
+                if (verdict.dataset.verdict !== undefined) {
+                  window.fdpreserveVerdictAfter = performance.now() - chosen;
+                  observer.disconnect();
+                }
+              });
+              observer.observe(verdict, {attributes: true});
+            }, {capture: true, once: true});""")
         checks = self.checks_started()
         self.driver.find_element(By.ID, "open-file").send_keys(str(path))
         WebDriverWait(self.driver, HANG_SECONDS).until(lambda _: self.checks_started() > checks)
         WebDriverWait(self.driver, 3 * HANG_SECONDS).until(
             lambda _: self.state("verdict") == "done" and self.state("result-file") == "done")
+        print(f"\n  5 MB problem: the verdict shows {self.js('return window.fdpreserveVerdictAfter'):.0f} ms after the "
+              "file is chosen", file=sys.stderr)
         # What the page draws after the answers (the result file, the lists) comes in slices.
         self.js("return new Promise((resolve) => setTimeout(resolve, 2000))")
         long_tasks = self.js("return window.fdpreserveLongTasks")
@@ -1301,7 +1391,8 @@ class PageTest(unittest.TestCase):
         # code and the style sheet minified, its WebAssembly gzipped by zopfli and the module
         # built with link-time optimisation: 298.2 kB; with the writers sharing counted and
         # namesOf: 298.1 kB; with the explanations' closure by pairs (its index compiled for
-        # size), their packed keeping and the chase by lhs: 298.6 kB.
+        # size), their packed keeping and the chase by lhs: 298.6 kB; with the dependencies a page at
+        # a time and the verdict from the result file: 299.9 kB.
         page = (SITE / "index.html").read_bytes()
         packed = len(gzip.compress(page, 9))
         print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)

@@ -5,6 +5,13 @@
 // when a newer problem comes, or when the user stops it, is ended and replaced by a fresh one.
 
 const CHECK_KINDS = ['explanation', 'result-file'];
+// A problem of more than this many bytes (or characters) gives the result file's worker a head
+// start of at most HEAD_START_MS before the explanation's starts: on two cores the two slow each
+// other down, and the verdict, which the result file gives first, is what the user waits for.
+// The explanation of such a problem takes seconds; the result file of a small one may take
+// longer than its explanation, which never waits for it.
+const HEAD_START_BYTES = 1 << 20;
+const HEAD_START_MS = 500;
 
 /** @typedef {import('./cut_report.js').CheckAnswer} CheckAnswer */
 /** @typedef {import('./cut_report.js').Query} Query */
@@ -41,6 +48,8 @@ export function createChecker(workerSource, onAnswer, onStatus) {
   let startedAt = 0;
   /** @type {ReturnType<typeof setInterval> | 0} */
   let ticker = 0;
+  // Starts the explanation of a problem whose result file has its head start, or does nothing.
+  let startExplanation = () => {};
 
   // Listens to the lane's worker: questions answered, checks answered, the worker failed.
   /** @param {Lane} lane */
@@ -88,6 +97,9 @@ export function createChecker(workerSource, onAnswer, onStatus) {
       return;  // an answer to a problem that has been replaced since
     }
     lane.busy = false;
+    if (lane === lanes[1]) {
+      startExplanation();
+    }
     if ('error' in answer) {
       replace(lane);  // the module may be left in any state after a failed call
     }
@@ -117,6 +129,7 @@ export function createChecker(workerSource, onAnswer, onStatus) {
     check(problem) {
       latestJob += 1;
       startedAt = performance.now();
+      startExplanation();  // an older problem's, whose worker is replaced next
       for (const lane of lanes) {
         // A question still being answered (the relation of a large problem can take seconds) is
         // about the report before: it gives way as a check does.
@@ -125,7 +138,22 @@ export function createChecker(workerSource, onAnswer, onStatus) {
         }
         lane.job = latestJob;
         lane.busy = true;
-        lane.worker.postMessage({job: latestJob, kind: lane.kind, ...problem});
+      }
+      const [explanation, result] = lanes;
+      const job = {job: latestJob, ...problem};
+      result.worker.postMessage({...job, kind: result.kind});
+      const {bytes, text, texts} = /** @type {{bytes?: Uint8Array, text?: string, texts?: string[]}} */ (problem);
+      const size = texts ? texts.reduce((sum, slice) => sum + slice.length, 0) : (bytes ?? text ?? '').length;
+      startExplanation = () => {
+        clearTimeout(timer);
+        startExplanation = () => {};
+        if (explanation.busy && explanation.job === job.job) {
+          explanation.worker.postMessage({...job, kind: explanation.kind});
+        }
+      };
+      const timer = size > HEAD_START_BYTES ? setTimeout(() => startExplanation(), HEAD_START_MS) : 0;
+      if (timer === 0) {
+        startExplanation();
       }
       if (ticker === 0) {
         ticker = setInterval(report, 100);

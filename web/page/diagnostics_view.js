@@ -7,7 +7,7 @@
 
 import {el, replaceContent} from './dom.js';
 import {escapedText} from './names.js';
-import {createPager} from './pager.js';
+import {createPager, drawPage} from './pager.js';
 import {correctionsOf} from './quick_fix.js';
 import {plural} from './words.js';
 
@@ -86,21 +86,8 @@ export function createDiagnosticsView(elements, onGoToLine, onFix) {
     const {first, last} = pager.show(shown.diagnosticCount);
     const draw = (/** @type {Diagnostic[]} */ diagnostics) => replaceContent(
       elements.list, diagnostics.map((diagnostic) => diagnosticItem(diagnostic, exact, onGoToLine, onFix)));
-    const here = Array.from({length: last - first}, (_, i) => shown.diagnosticAt(first + i));
-    if (here.every((diagnostic) => diagnostic !== undefined)) {
-      draw(here);
-      return;
-    }
-    elements.list.replaceChildren(el('li', {class: 'note'}, 'Fetching these warnings…'));
-    shown.diagnosticsIn(first, last).then((diagnostics) => {
-      if (access === shown && pager.range().first === first) {
-        draw(diagnostics);
-      }
-    }, (/** @type {Error} */ error) => {
-      if (access === shown && pager.range().first === first) {
-        elements.list.replaceChildren(el('li', {class: 'note failed'}, 'These warnings could not be fetched: ' + error.message + '.'));
-      }
-    });
+    drawPage(elements.list, Array.from({length: last - first}, (_, i) => shown.diagnosticAt(first + i)),
+             () => shown.diagnosticsIn(first, last), () => access === shown && pager.range().first === first, draw, 'warnings');
   }
 
   return {

@@ -24,6 +24,8 @@ const SLICE_CHARACTERS = 256 * 1024;
 // The editor marks at most this many places of the report's diagnostics: as many as a cut report
 // sends (cut_report.js).
 const MARKED_PLACES = SENT_PLACES;
+// Up to this many marks are drawn at once; more in a task of their own.
+const MARKED_AT_ONCE = 100;
 
 // Lets the page draw and take input before the next slice of work.
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -146,8 +148,10 @@ function editorDiagnostics(doc, diagnostics, onFix) {
 // another line (1-based), by the user or by goToLine.
 export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLine}) {
   let cursorLine = 0;
-  // Counts the page's replacements, so that one still being built gives way to a newer one.
+  // Counts the page's replacements, so that one still being built gives way to a newer one; and
+  // the calls of showDiagnostics, so that marks still waiting give way to newer ones.
   let replacements = 0;
+  let markings = 0;
   const view = new EditorView({
     parent,
     state: EditorState.create({
@@ -229,9 +233,27 @@ export function createProblemEditor(parent, {labelId, noteId, onEdit, onCursorLi
 
     // `diagnostics`: the report's list, or [] to clear them. `onFix(diagnostic)` is told that the
     // user chose a diagnostic's quick fix in its tooltip. Returns how many places it marks.
+    /**
+     * @param {import('./cut_report.js').Diagnostic[]} diagnostics
+     * @param {(diagnostic: import('./cut_report.js').Diagnostic) => void} [onFix]
+     */
     showDiagnostics(diagnostics, onFix = () => {}) {
-      const marks = editorDiagnostics(view.state.doc, diagnostics, onFix);
-      view.dispatch(setDiagnostics(view.state, marks));
+      const doc = view.state.doc;
+      const marks = editorDiagnostics(doc, diagnostics, onFix);
+      markings += 1;
+      const mine = markings;
+      const mark = () => {
+        if (mine === markings && view.state.doc === doc) {
+          view.dispatch(setDiagnostics(view.state, marks));
+        }
+      };
+      // Hundreds of marks over a long text make the editor's update as long as drawing the rest
+      // of the report: they come in a task of their own, unless a newer call or an edit came first.
+      if (marks.length > MARKED_AT_ONCE) {
+        setTimeout(mark, 0);
+      } else {
+        mark();
+      }
       return marks.length;
     },
 

@@ -1,6 +1,29 @@
 // A list shown a page at a time, with Previous, Next and where the page lies ("51–100 of 3000"):
 // the one pager of the dependencies, the schemes and the warnings.
 
+import {el} from './dom.js';
+
+// Draws a page of a list whose items a large report may have left in the worker, into `list`:
+// `here` (undefined where an item did not come) at once when it holds them all; else, saying that
+// they are being fetched, the items that `fetch()` brings, unless `stillShown()` has turned false
+// meanwhile, or in their place why they could not be. `what` names the items ("schemes").
+export function drawPage(list, here, fetch, stillShown, draw, what) {
+  if (here.every((item) => item !== undefined)) {
+    draw(here);
+    return;
+  }
+  list.replaceChildren(el('li', {class: 'note'}, `Fetching these ${what}…`));
+  fetch().then((items) => {
+    if (stillShown()) {
+      draw(items);
+    }
+  }, (error) => {
+    if (stillShown()) {
+      list.replaceChildren(el('li', {class: 'note failed'}, `These ${what} could not be fetched: ${error.message}.`));
+    }
+  });
+}
+
 // `elements`: pager (the nav, hidden when one page holds everything), previous, next, position.
 // `onTurn()` is told that the user turned the page; it draws the page that range() gives.
 export function createPager(elements, perPage, onTurn) {

@@ -42,6 +42,7 @@ export function createProblemInput(elements, editor, examples, onChange) {
       return;
     }
     opened = null;
+    filling = null;  // an example is short: in place at once
     fileName = example.name + '.txt';
     fromExample = true;
     editor.replaceText(example.text);
@@ -50,19 +51,38 @@ export function createProblemInput(elements, editor, examples, onChange) {
     onChange(true);
   }
 
+  // The editor's filling with an opened file's text, a slice at a time, or null when it holds the
+  // text checked.
+  let filling = null;
+
+  // The file is checked at once, while the editor takes its text: the verdict of a large file
+  // need not wait for the editor. The report waits for it (afterShown), as its lines are the
+  // text's lines.
   async function loadBytes(name, bytes) {
     const {text, exact} = decode(bytes);
-    if (!await editor.replaceText(text)) {
-      return;  // another file or an example came meanwhile
-    }
-    opened = {name, bytes, exact};
+    const file = {name, bytes, exact};
+    opened = file;
     fileName = name;
     fromExample = false;
     elements.examples.value = '';
+    const fill = editor.replaceText(text);
+    filling = fill;
+    onChange(true);
+    const inPlace = await fill;
+    if (filling === fill) {
+      filling = null;
+    }
+    if (!inPlace) {
+      return;  // another file or an example came meanwhile
+    }
     elements.note.textContent = exact ? `Opened ${name} (${plural(bytes.length, 'byte', 'bytes')}).`
       : `Opened ${name}. It holds bytes the editor cannot show exactly (carriage returns or bytes that ` +
         'are not UTF-8): the check uses the file\'s own bytes until you edit the text.';
-    onChange(true);
+    if (opened !== file) {
+      // An edit of the text before it was replaced, whose check is of a text no longer shown.
+      opened = file;
+      onChange(true);
+    }
   }
 
   function openFile(file) {
@@ -140,6 +160,16 @@ export function createProblemInput(elements, editor, examples, onChange) {
         return {bytes: opened.bytes};
       }
       return editor.isLarge() ? {texts: await editor.textInSlices()} : {text: editor.text()};
+    },
+
+    // Calls `callback` once the editor holds the text checked: at once, or when an opened file's
+    // text is in place (never, when another replaces it first).
+    afterShown(callback) {
+      if (filling === null) {
+        callback();
+      } else {
+        filling.then((inPlace) => inPlace && callback());
+      }
     },
 
     // The name of the problem's file (see fileName above).

@@ -14,7 +14,7 @@ import {plural} from './words.js';
 /** @typedef {import('./cut_report.js').RelationReport} RelationReport */
 /** @typedef {import('./cut_report.js').ProposalCheck} ProposalCheck */
 /** @typedef {import('./cut_report.js').CoverStep} CoverStep */
-/** @typedef {import('./cut_report.js').Dependency} Dependency */
+/** @typedef {import('./cut_report.js').NamedDependency} NamedDependency */
 /** @typedef {import('./cut_report.js').Sides} Sides */
 
 /**
@@ -30,9 +30,9 @@ function moreNote(relation, path, shown, what) {
 }
 
 /**
- * A dependency's place in the file, "line N", from the check's report (the same dependencies in
- * the same order).
- * @param {Dependency[]} dependencies
+ * A dependency's place in the file, "line N", from the check's dependencies that the relation's
+ * report names (RelationReport's `named`).
+ * @param {Object<string, NamedDependency>} dependencies
  * @param {number} index
  */
 function lineOf(dependencies, index) {
@@ -129,7 +129,7 @@ function keys(relation) {
 /**
  * A step of the minimal cover in fdpreserve-normalize's words.
  * @param {CoverStep} step
- * @param {Dependency[]} dependencies
+ * @param {Object<string, NamedDependency>} dependencies
  */
 function coverStep(step, dependencies) {
   const at = lineOf(dependencies, step.dependency);
@@ -158,7 +158,7 @@ function dependencyList(dependencies) {
 
 /**
  * @param {RelationReport} relation
- * @param {Dependency[]} dependencies
+ * @param {Object<string, NamedDependency>} dependencies
  */
 function cover(relation, dependencies) {
   const steps = relation.cover.steps.filter((step) => step.action !== 'merge');
@@ -213,7 +213,7 @@ function synthesis(relation, onCheck) {
 
 /**
  * @param {RelationReport} relation
- * @param {Dependency[]} dependencies
+ * @param {Object<string, NamedDependency>} dependencies
  * @param {(which: '3nf' | 'bcnf') => Promise<void>} onCheck
  */
 function decomposition(relation, dependencies, onCheck) {
@@ -282,7 +282,7 @@ export function createRelationView(elements, onProposal) {
     };
     shown.relation().then((relation) => {
       if (access === shown) {
-        const dependencies = shown.report.dependencies;
+        const dependencies = relation.named ?? {};
         replaceContent(elements.body, [...summary(relation), keys(relation), cover(relation, dependencies),
                                        synthesis(relation, onCheck), decomposition(relation, dependencies, onCheck)]);
       }

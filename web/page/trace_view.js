@@ -72,9 +72,9 @@ function passesTable(dependency, passes, onClosure) {
 /**
  * The closure's steps as fdpreserve-normalize --closure says them.
  * @param {ClosureSteps} steps
- * @param {Dependency[]} dependencies
  */
-function closureSteps(steps, dependencies) {
+function closureSteps(steps) {
+  const dependencies = steps.dependencies;
   return [
     el('p', {}, 'The closure of ', nameSetNode(steps.of), ', step by step:'),
     el('ol', {class: 'closure-steps'},
@@ -104,12 +104,13 @@ export function createTraceView(elements) {
   }
 
   /**
-   * Asks for the passes of `dependency` and draws them, unless the focus has moved on meanwhile.
+   * Asks for the passes of `dependency`, the report's dependency `index`, and draws them, unless
+   * the focus has moved on meanwhile.
    * @param {ReportAccess} shown
    * @param {Dependency} dependency
+   * @param {number} index
    */
-  function ask(shown, dependency) {
-    const index = shown.report.dependencies.indexOf(dependency);
+  function ask(shown, dependency, index) {
     const stillShown = () => access === shown && focused === dependency;
     say('Working out the passes…', 'pending');
     shown.passesOf(index).then((passes) => {
@@ -121,7 +122,7 @@ export function createTraceView(elements) {
         closure.replaceChildren(el('p', {class: 'note pending'}, 'Working out the closure…'));
         shown.closureSteps(index, row).then((steps) => {
           if (stillShown()) {
-            replaceContent(closure, closureSteps(steps, shown.report.dependencies));
+            replaceContent(closure, closureSteps(steps));
           }
         }, (/** @type {Error} */ error) => {
           if (stillShown()) {
@@ -150,11 +151,12 @@ export function createTraceView(elements) {
     },
 
     /**
-     * The passes of `dependency`, the one in focus (null for none): asked at once for a report of
-     * ordinary size, by a button for a large one.
+     * The passes of `dependency`, the one in focus (null for none), the report's dependency
+     * `index`: asked at once for a report of ordinary size, by a button for a large one.
      * @param {Dependency | null} dependency
+     * @param {number} index
      */
-    focus(dependency) {
+    focus(dependency, index) {
       focused = dependency;
       const shown = access;
       if (shown === null || dependency === null) {
@@ -162,13 +164,13 @@ export function createTraceView(elements) {
         return;
       }
       if (!shown.cut || Array.isArray(dependency.trace)) {
-        ask(shown, dependency);
+        ask(shown, dependency, index);
         return;
       }
       elements.body.replaceChildren(
         el('p', {}, 'The passes for line ' + dependency.line + ', ', dependencyNode(dependency),
            ', go over every scheme of this large problem. '),
-        el('button', {type: 'button', onclick: () => ask(shown, dependency)}, 'Work out the passes'));
+        el('button', {type: 'button', onclick: () => ask(shown, dependency, index)}, 'Work out the passes'));
     },
   };
 }
