@@ -2,9 +2,7 @@
 #include "reasoning/minimal_cover.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "reasoning/internal/switchable_closure.h"
@@ -12,16 +10,6 @@
 
 namespace fdpreserve {
 namespace {
-
-struct IdSetHash {
-    std::size_t operator()(const IdSet& set) const {
-        std::uint64_t hash = 0xcbf29ce484222325ULL;
-        for (AttributeId id : set) {
-            hash = (hash ^ id) * 0x100000001b3ULL;
-        }
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
-    }
-};
 
 // The cover's closures, each kept once: a step copies a closure only the first time it shows it.
 class ShownClosures {
@@ -40,7 +28,7 @@ class ShownClosures {
 
   private:
     std::vector<IdSet>& closures_;
-    std::unordered_map<IdSet, std::size_t, IdSetHash> indexOf_;
+    std::map<IdSet, std::size_t> indexOf_;
 };
 
 }  // namespace

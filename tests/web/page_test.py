@@ -1392,7 +1392,8 @@ class PageTest(unittest.TestCase):
         # built with link-time optimisation: 298.2 kB; with the writers sharing counted and
         # namesOf: 298.1 kB; with the explanations' closure by pairs (its index compiled for
         # size), their packed keeping and the chase by lhs: 298.6 kB; with the dependencies a page at
-        # a time and the verdict from the result file: 299.9 kB.
+        # a time and the verdict from the result file: 299.9 kB; with the warnings' finder
+        # compiled for size: 292.7 kB.
         page = (SITE / "index.html").read_bytes()
         packed = len(gzip.compress(page, 9))
         print(f"\n  the page: {len(page) / 1000:.0f} kB, {packed / 1000:.1f} kB gzipped", file=sys.stderr)
