@@ -17,13 +17,11 @@ class ShownClosures {
     explicit ShownClosures(std::vector<IdSet>& closures) : closures_(closures) {}
 
     std::size_t indexOf(const IdSet& closure) {
-        const auto at = indexOf_.find(closure);
-        if (at != indexOf_.end()) {
-            return at->second;
+        const auto [at, isNew] = indexOf_.try_emplace(closure, closures_.size());
+        if (isNew) {
+            closures_.push_back(closure);
         }
-        closures_.push_back(closure);
-        indexOf_.emplace(closure, closures_.size() - 1);
-        return closures_.size() - 1;
+        return at->second;
     }
 
   private:
